@@ -1,0 +1,11 @@
+# quorrel_test(NAME target SOURCES ... LIBS ...): one GoogleTest binary, registered with ctest.
+function(quorrel_test)
+  cmake_parse_arguments(QT "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT QUORREL_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${QT_NAME} ${QT_SOURCES})
+  target_link_libraries(${QT_NAME} PRIVATE ${QT_LIBS} GTest::gtest GTest::gtest_main quorrel_warnings)
+  include(GoogleTest)
+  gtest_discover_tests(${QT_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,76 @@
+#include "engine/core/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+Error SystemError(std::string_view what, const std::filesystem::path& path) {
+  return Error{std::string(what) + " " + path.string() + ": " + std::strerror(errno)};
+}
+
+bool WriteAll(int fd, std::string_view content) {
+  const char* data = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+void SyncDirectory(const std::filesystem::path& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const std::filesystem::path& target, std::string_view content) {
+  std::error_code ignored;
+  const auto directory = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  std::filesystem::create_directories(directory, ignored);
+  const auto temporary = std::filesystem::path(target.string() + ".tmp");
+
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return SystemError("cannot create", temporary);
+  const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+  const Error writeError = SystemError("cannot write", temporary);
+  ::close(fd);
+  if (!written) {
+    std::filesystem::remove(temporary, ignored);
+    return writeError;
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const Error renameError = SystemError("cannot replace", target);
+    std::filesystem::remove(temporary, ignored);
+    return renameError;
+  }
+  SyncDirectory(directory);
+  return {};
+}
+
+Result<std::string> ReadWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Error{"cannot open " + file.string()};
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return Error{"cannot read " + file.string()};
+  return content.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// A component gives an object one behaviour. The device calls its lifecycle in this order:
+// Awake (when it first becomes active), OnEnable, Start (before its first frame), Update (every
+// frame while active and enabled), OnDisable, OnDestroy.
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component& other) : enabled_(other.enabled_) {}  // owner and state stay behind
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  const Lifetime& GetLifetime() const { return lifetime_; }
+
+  // Copies the component's configuration for a cloned object; references to other elements are
+  // found again in Awake.
+  virtual std::unique_ptr<Component> Clone() const = 0;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // between OnEnable and OnDisable
+  Lifetime lifetime_;
+};
+
+// Implements Clone by copy construction.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/core/SettingsStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// On disk: {"i": {key: int}, "f": {key: float}, "s": {key: text}}.
+constexpr const char* kInts = "i";
+constexpr const char* kFloats = "f";
+constexpr const char* kStrings = "s";
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {}
+
+template <class T>
+const T* SettingsStore::Find(const std::string& key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+std::int32_t SettingsStore::GetInt(const std::string& key, std::int32_t fallback) const {
+  const auto* value = Find<std::int32_t>(key);
+  return value ? *value : fallback;
+}
+
+float SettingsStore::GetFloat(const std::string& key, float fallback) const {
+  const auto* value = Find<float>(key);
+  return value ? *value : fallback;
+}
+
+std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) const {
+  const auto* value = Find<std::string>(key);
+  return value ? *value : fallback;
+}
+
+bool SettingsStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+void SettingsStore::SetInt(const std::string& key, std::int32_t value) { values_[key] = value; }
+void SettingsStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
+void SettingsStore::SetString(const std::string& key, std::string value) { values_[key] = std::move(value); }
+void SettingsStore::DeleteKey(const std::string& key) { values_.erase(key); }
+void SettingsStore::DeleteAll() { values_.clear(); }
+
+Status SettingsStore::Save() {
+  nlohmann::json document = {{kInts, nlohmann::json::object()},
+                             {kFloats, nlohmann::json::object()},
+                             {kStrings, nlohmann::json::object()}};
+  for (const auto& [key, value] : values_) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) document[kInts][key] = *i;
+    if (const auto* f = std::get_if<float>(&value)) document[kFloats][key] = *f;
+    if (const auto* s = std::get_if<std::string>(&value)) document[kStrings][key] = *s;
+  }
+  auto status = WriteFileAtomically(file_, document.dump(1));
+  if (!status) log_.Error("Settings not saved: " + status.error().message);
+  return status;
+}
+
+void SettingsStore::Load() {
+  values_.clear();
+  std::error_code missing;
+  if (!std::filesystem::exists(file_, missing)) return;
+  auto text = ReadWholeFile(file_);
+  if (!text) {
+    log_.Error("Settings unreadable, using defaults: " + text.error().message);
+    return;
+  }
+  const auto document = nlohmann::json::parse(text.value(), nullptr, /*allow_exceptions=*/false);
+  if (!document.is_object()) {
+    log_.Error("Settings file damaged, using defaults: " + file_.string());
+    return;
+  }
+  std::map<std::string, Value> loaded;
+  bool damaged = false;
+  auto read = [&](const char* section, auto accept) {
+    const auto it = document.find(section);
+    if (it == document.end()) return;
+    if (!it->is_object()) {
+      damaged = true;
+      return;
+    }
+    for (const auto& [key, value] : it->items()) {
+      if (!accept(key, value)) damaged = true;
+    }
+  };
+  read(kInts, [&](const std::string& key, const nlohmann::json& v) {
+    if (!v.is_number_integer()) return false;
+    const auto wide = v.get<std::int64_t>();
+    if (wide < INT32_MIN || wide > INT32_MAX) return false;
+    loaded[key] = static_cast<std::int32_t>(wide);
+    return true;
+  });
+  read(kFloats, [&](const std::string& key, const nlohmann::json& v) {
+    if (!v.is_number()) return false;
+    loaded[key] = v.get<float>();
+    return true;
+  });
+  read(kStrings, [&](const std::string& key, const nlohmann::json& v) {
+    if (!v.is_string()) return false;
+    loaded[key] = v.get<std::string>();
+    return true;
+  });
+  if (damaged) {
+    log_.Error("Settings file damaged, using defaults: " + file_.string());
+    return;
+  }
+  values_ = std::move(loaded);
+}
+
+}  // namespace engine

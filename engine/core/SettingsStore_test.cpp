@@ -1,0 +1,55 @@
+#include "engine/core/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/testing/Harness.h"
+
+namespace engine {
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  Harness harness{{.name = "settings"}};
+  Log log{"settings"};
+  std::filesystem::path file = harness.DataDir() / "store.json";
+  SettingsStore store{file, log};
+  void SetUp() override { log.SetEcho(false); }
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveASaveAndLoad) {
+  store.SetInt("IsTimer", 0);
+  store.SetFloat("Brixom.MusicVolume", 0.25f);
+  store.SetString("Hash", "a\"b\n\xE2\x99\xA0");
+  ASSERT_TRUE(store.Save());
+  SettingsStore reloaded(file, log);
+  reloaded.Load();
+  EXPECT_EQ(reloaded.GetInt("IsTimer", 1), 0);
+  EXPECT_FLOAT_EQ(reloaded.GetFloat("Brixom.MusicVolume", 1), 0.25f);
+  EXPECT_EQ(reloaded.GetString("Hash"), "a\"b\n\xE2\x99\xA0");
+  EXPECT_EQ(reloaded.GetInt("Hash", 7), 7) << "another type reads as the default";
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileGivesDefaultsAndALogLine) {
+  for (const std::string& content : std::vector<std::string>{"{not json", "[1,2]", R"({"i": {"IsTimer": "x"}})", R"({"i": {"a": 99999999999}})",
+                                    std::string("\0\xff\x01", 3)}) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+    SettingsStore damaged(file, log);
+    damaged.Load();
+    EXPECT_EQ(damaged.GetInt("IsTimer", 1), 1) << content;
+    EXPECT_TRUE(log.Contains("Settings file damaged")) << content;
+  }
+}
+
+TEST_F(SettingsStoreTest, AMissingFileIsAnEmptyStoreWithoutComplaint) {
+  store.Load();
+  EXPECT_FALSE(store.HasKey("IsTimer"));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+}  // namespace
+}  // namespace engine

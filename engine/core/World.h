@@ -1,0 +1,70 @@
+#pragma once
+// The device's object tree: creates, clones and destroys objects, keeps some across scene loads,
+// and drives the components' lifecycle once per frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Scheduler;
+
+class World {
+ public:
+  explicit World(Scheduler& scheduler) : scheduler_(scheduler) {}
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  GameObject& Create(std::string name, GameObject* parent = nullptr);
+  // Copies an object with its subtree and components under parent (none = the root). The copy
+  // keeps the original's local placement and activity.
+  GameObject& Instantiate(const GameObject& original, GameObject* parent);
+  // Marks the object and its subtree destroyed: routines stop now, the objects go at the end of
+  // the frame.
+  void Destroy(GameObject* object);
+  void DestroyImmediate(GameObject* object);
+  void KeepAcrossScenes(GameObject& object);  // moves it to the root if needed
+  // Destroys every root object not kept across scene loads, at once.
+  void ClearScene();
+
+  const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+  // A root object by name, or a path from a root ("CanvasUIRoot/Popup/Panel").
+  GameObject* Find(std::string_view path) const;
+  GameObject* FindDeep(std::string_view name) const;
+
+  Vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 size) { screenSize_ = size; }
+  Scheduler& GetScheduler() { return scheduler_; }
+
+  // The frame: Start and Update of every active component, then the pending destructions.
+  void RunUpdate();
+  void FinishFrame();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
+  void Register(Component& component);
+  void ComponentBecameActive(Component& component);
+  void ComponentBecameInactive(Component& component);
+  void CloneInto(const GameObject& original, GameObject& copy);
+  void Awaken(GameObject& object);
+  void Remove(GameObject& object);
+  void Unregister(GameObject& object);
+
+  Scheduler& scheduler_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> components_;  // update order = creation order; null = removed
+  std::vector<Ref<GameObject>> pendingDestroy_;
+  Vec2 screenSize_{1280, 720};
+  bool componentsHaveGaps_ = false;
+  bool building_ = false;  // while cloning, lifecycle calls wait until the copy is complete
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/ui/PointerInput.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/Harness.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+
+namespace engine {
+namespace {
+
+class PointerInputTest : public ::testing::Test {
+ protected:
+  GameObject& MakeButton(const std::string& name, Vec2 position) {
+    auto& object = world.Create(name, &canvas);
+    object.Rect().anchoredPosition = position;
+    object.Rect().sizeDelta = {100, 100};
+    object.AddComponent<Image>();
+    auto& button = object.AddComponent<Button>();
+    button.AddClickListener([this, name] { clicks.push_back(name); });
+    button.AddPressDownListener([this, name] { presses.push_back(name); });
+    return object;
+  }
+  Harness harness{{.name = "pointer"}};
+  DeviceScope scope{harness.device()};
+  World& world = harness.device().GetWorld();
+  GameObject& canvas = [this]() -> GameObject& {
+    auto& root = world.Create("CanvasUIRoot");
+    root.AddComponent<Canvas>();
+    return root;
+  }();
+  std::vector<std::string> clicks, presses;
+};
+
+TEST_F(PointerInputTest, TheTopmostElementTakesTheTap) {
+  MakeButton("Below", {0, 0});
+  MakeButton("Above", {50, 0});
+  ASSERT_TRUE(harness.Tap("Below"));  // its centre lies under "Above"
+  EXPECT_EQ(clicks, std::vector<std::string>{"Above"});
+  harness.Tap({640 - 40, 360});
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Above", "Below"}));
+  EXPECT_EQ(presses, clicks);
+}
+
+TEST_F(PointerInputTest, AClickNeedsTheReleaseOverThePressedElementAndAnInteractableButton) {
+  auto& button = MakeButton("Play", {0, 0});
+  harness.Press({640, 360});
+  harness.Step();
+  harness.Release({900, 600});
+  harness.Step();
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(presses.size(), 1u);
+  EXPECT_TRUE(PointerInput::Of(harness.device()).TapEndedThisFrame());
+  ASSERT_NE(button.GetComponent<Button>(), nullptr);
+  button.GetComponent<Button>()->interactable = false;
+  harness.Tap("Play");
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(PointerInputTest, CanvasScalesToTheScreen) {
+  world.SetScreenSize({2560, 1440});
+  harness.Step();
+  auto& play = MakeButton("Play", {100, 0});
+  const Vec2 centre = Harness::CentreOf(play);
+  EXPECT_FLOAT_EQ(centre.x, 1280 + 200);
+  EXPECT_FLOAT_EQ(centre.y, 720);
+}
+
+}  // namespace
+}  // namespace engine
