@@ -24,8 +24,11 @@ Picture PictureCache::Load(const std::string& path, const GameObject& user) {
   };
   const auto file = resources_.Locate(path, ".png");
   if (!file) return fail(file.error().message);
-  SurfaceHandle surface(IMG_Load(file.value().c_str()));
-  if (!surface) return fail(std::string("unreadable picture ") + file.value().string() + " (" + IMG_GetError() + ")");
+  SurfaceHandle loaded(IMG_Load(file.value().c_str()));
+  if (!loaded) return fail(std::string("unreadable picture ") + file.value().string() + " (" + IMG_GetError() + ")");
+  // The targets draw in this format; matching it keeps the blitters on their fast paths.
+  SurfaceHandle surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!surface) return fail(std::string("cannot convert the picture (") + SDL_GetError() + ")");
   Picture picture;
   picture.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!picture.texture) return fail(std::string("no texture (") + SDL_GetError() + ")");

@@ -144,6 +144,34 @@ void Renderer::DrawFan(SDL_Texture* texture) {
   vertices_.clear();
 }
 
+void Renderer::DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color colour, SDL_Texture* texture) {
+  if (!(toWorld.b == 0 && toWorld.c == 0 && toWorld.a > 0 && toWorld.d > 0)) {
+    for (const Vec2& unit : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
+      AddVertex(toWorld, {area.xMin + unit.x * area.width, area.yMin + unit.y * area.height}, {unit.x, 1 - unit.y},
+                colour);
+    }
+    DrawFan(texture);
+    return;
+  }
+  // Upright rectangles take the software renderer's blitters, many times faster than its triangles.
+  // Edges are rounded to whole pixels, as the triangles' pixel-centre rule would place them.
+  const Vec2 low = toWorld.Apply(area.Min());
+  const Vec2 high = toWorld.Apply(area.Min() + area.Size());
+  const float left = std::round(low.x), right = std::round(high.x);
+  const float top = std::round(screenHeight_ - high.y), bottom = std::round(screenHeight_ - low.y);
+  if (right <= left || bottom <= top) return;
+  const SDL_FRect place{left, top, right - left, bottom - top};
+  if (texture) {
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    SDL_RenderCopyF(output_, texture, nullptr, &place);
+  } else {
+    SDL_SetRenderDrawBlendMode(output_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(output_, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRectF(output_, &place);
+  }
+}
+
 void Renderer::DrawImage(const Image& image, float alpha) {
   const GameObject& object = image.gameObject();
   Rect area = object.Rect().LocalRect();
@@ -163,14 +191,13 @@ void Renderer::DrawImage(const Image& image, float alpha) {
   const SDL_Color colour = Tint(image.color, alpha);
   if (colour.a == 0) return;
   const Affine2D toWorld = object.Rect().LocalToWorld();
-  const auto place = [&](Vec2 unit) {
+  if (image.fillMethod != Image::FillMethod::Radial360) {
+    DrawQuad(toWorld, area, colour, texture);
+    return;
+  }
+  for (const Vec2& unit : RadialFillFan(image.fillAmount)) {
     AddVertex(toWorld, {area.xMin + unit.x * area.width, area.yMin + unit.y * area.height}, {unit.x, 1 - unit.y},
               colour);
-  };
-  if (image.fillMethod == Image::FillMethod::Radial360) {
-    for (const Vec2& unit : RadialFillFan(image.fillAmount)) place(unit);
-  } else {
-    for (const Vec2& unit : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) place(unit);
   }
   DrawFan(texture);
 }
@@ -205,19 +232,7 @@ void Renderer::DrawText(const Text& text, float alpha) {
                                  : area.yMin + (area.height - size.y) / 2;
   const SDL_Color colour = tinted ? Tint(text.color, alpha) : Tint({1, 1, 1, text.color.a}, alpha);
   if (colour.a == 0) return;
-  for (const Vec2& unit : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
-    AddVertex(toWorld, {left + unit.x * size.x, bottom + unit.y * size.y}, {unit.x, 1 - unit.y}, colour);
-  }
-  // Upright labels land on whole pixels so their glyphs stay sharp.
-  if (toWorld.b == 0 && toWorld.c == 0) {
-    const float dx = std::round(vertices_[3].position.x) - vertices_[3].position.x;
-    const float dy = std::round(vertices_[3].position.y) - vertices_[3].position.y;
-    for (SDL_Vertex& v : vertices_) {
-      v.position.x += dx;
-      v.position.y += dy;
-    }
-  }
-  DrawFan(image->texture.get());
+  DrawQuad(toWorld, {left, bottom, size.x, size.y}, colour, image->texture.get());
 }
 
 }  // namespace engine

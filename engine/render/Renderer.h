@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/RectTransform.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/TextCache.h"
@@ -37,6 +38,8 @@ class Renderer {
   void DrawObject(const GameObject& object, float alpha, const std::optional<SDL_Rect>& clip);
   void DrawImage(const Image& image, float alpha);
   void DrawText(const Text& text, float alpha);
+  // Draws a rectangle of the object's own space, coloured or textured (the whole texture).
+  void DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color colour, SDL_Texture* texture);
   // Adds a vertex given in the object's own space.
   void AddVertex(const Affine2D& toWorld, Vec2 local, Vec2 uv, SDL_Color colour);
   // Draws the vertices added so far as a fan around the first one.
