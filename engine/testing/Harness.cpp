@@ -33,6 +33,7 @@ Harness::Harness(Options options) : frameStep_(options.frameStep) {
   DeviceOptions deviceOptions;
   deviceOptions.name = options.name;
   deviceOptions.dataDir = dataDir_;
+  deviceOptions.assetDir = options.assetDir;
   deviceOptions.randomSeed = options.randomSeed;
   deviceOptions.echoLog = options.echoLog;
   device_ = std::make_unique<Device>(deviceOptions);

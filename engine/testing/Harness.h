@@ -19,6 +19,7 @@ class Harness {
     double frameStep = 1.0 / 30.0;
     std::uint64_t randomSeed = 1;
     std::filesystem::path dataDir;  // empty: a fresh temporary directory, removed afterwards
+    std::filesystem::path assetDir;  // empty: the project's assets
     bool echoLog = false;
   };
 
