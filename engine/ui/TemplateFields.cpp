@@ -115,6 +115,15 @@ TemplateFields& TemplateFields::Read(std::string_view key, Vec2& out) {
   return *this;
 }
 
+TemplateFields& TemplateFields::Read(std::string_view key, std::array<float, 4>& out) {
+  const auto* value = Take(key);
+  if (!value) return *this;
+  std::array<float, 4> numbers{};
+  if (!ReadNumbers(*value, 4, 4, numbers.data())) return Fail(key, "must be a list of 4 numbers");
+  out = numbers;
+  return *this;
+}
+
 TemplateFields& TemplateFields::Read(std::string_view key, Color& out) {
   const auto* value = Take(key);
   if (!value) return *this;

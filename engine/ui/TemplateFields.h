@@ -2,6 +2,7 @@
 // Reads one component's fields from its entry in a template. A field that is absent leaves the
 // value as it is; a field of the wrong kind, or one the component does not read, is an error that
 // names the component and the field ("Text.fontSize must be a number").
+#include <array>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@ class TemplateFields {
   TemplateFields& Read(std::string_view key, std::string& out);
   TemplateFields& Read(std::string_view key, std::vector<std::string>& out);
   TemplateFields& Read(std::string_view key, Vec2& out);  // [x, y]
+  TemplateFields& Read(std::string_view key, std::array<float, 4>& out);  // [a, b, c, d]
   TemplateFields& Read(std::string_view key, Color& out);  // "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1
   // A text naming one of the values.
   template <class E>
