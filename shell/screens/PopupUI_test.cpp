@@ -62,13 +62,13 @@ TEST_F(PopupTest, EveryKindOpensWithItsTitleTextAndButtons) {
       {PopupType::PopupForceGameUpdate, "UPDATE!", update, {{"Yes", "UPDATE"}, {"No", "STORE"}}},
       {PopupType::PopupNews, "", "", {{"Yes", "OPEN"}, {"No", "CLOSE"}}},
   };
-  ASSERT_EQ(std::size(cases), std::size(kAllPopupTypes));
+  ASSERT_EQ(std::size(cases), EnumNames<PopupType>::values.size());
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(PopupTypeName(c.type)));
+    SCOPED_TRACE(std::string(ToString(c.type)));
     PopupUI& popup = Show(c.type);
     EXPECT_EQ(PopupUI::Instance(), &popup);
     EXPECT_EQ(popup.Type(), c.type);
-    EXPECT_EQ(popup.gameObject().Name(), PopupTypeName(c.type));
+    EXPECT_EQ(popup.gameObject().Name(), ToString(c.type));
     ASSERT_NE(popup.panel, nullptr);
     EXPECT_EQ(popup.titleText != nullptr, c.title.has_value());
     if (c.title && popup.titleText) {
