@@ -1,0 +1,19 @@
+#pragma once
+// The per-frame canvas pass: safe areas, then layout groups (inner groups before the groups that
+// hold them). InstallUiSystems puts pointer and keyboard delivery at the start of each frame and
+// this pass at its end; install it before the renderer so that drawing sees the laid-out frame.
+namespace engine {
+
+class Device;
+class GameObject;
+class World;
+
+void ApplyCanvasLayout(World& world);
+void ApplyCanvasLayout(GameObject& root);
+void InstallUiSystems(Device& device);
+
+// Active in the hierarchy, not faded out by a canvas group, and at least partly on the screen
+// (and inside every RectMask above it).
+bool IsVisibleOnScreen(const GameObject& object);
+
+}  // namespace engine
