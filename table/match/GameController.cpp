@@ -48,6 +48,19 @@ void GameController::Awake() {
 void GameController::OnDestroy() { ClearInstance(this); }
 
 void GameController::Start() {
+  if (auto* timer = TimerHandler::Instance()) {
+    timer->onTimeOut = [this] { TimeOut(); };
+    timer->onTimerLeft = [this](int left) {
+      if (HasActivePlayer()) ActivePlayer().TurnTimerLeft(left);
+    };
+    // Matches with other devices are always timed: a seat left idle must not stall the others.
+    timer->isEnabled = [this] { return IsTimerEnabled || MatchSync::Current().IsMultiplayer(); };
+  }
+  if (deck && deck->button) {
+    deck->button->AddClickListener([this] {
+      if (HasActivePlayer() && ActivePlayer().isLocal) PullCardFromDeck();
+    });
+  }
   if (MatchSync::Current().IsMultiplayer()) {
     MatchSync::Current().StartGame();
   } else {
@@ -122,7 +135,16 @@ engine::Routine GameController::SortPlayerHand() {
 void GameController::SetDeckInteraction(bool interactable) {
   if (deck) deck->SetInteractable(interactable);
   if (auto* effect = deckEffect.get()) effect->SetActive(interactable);
-  if (auto* pile = TableHandler::Instance()) pile->SetInteractable(interactable);
+  if (auto* pile = TableHandler::Instance()) {
+    pile->SetInteractable(interactable);
+    CardVisibility* top = pile->pile.empty() ? nullptr : pile->pile.back();
+    if (interactable && top && top->button) {
+      top->button->RemoveAllListeners();
+      top->button->AddClickListener([this] {
+        if (HasActivePlayer() && ActivePlayer().isLocal) PickFromLive();
+      });
+    }
+  }
   if (auto* rules = GameRulesManager::Instance()) rules->SetPickStatus(interactable);
 }
 
