@@ -22,7 +22,7 @@ namespace {
 engine::Routine ShowNotice(const std::string& title, const std::string& text, double seconds) {
   PopupUI* popup = PopupUI::ShowUI(PopupType::PopupTitleOnly);
   if (!popup) co_return;
-  popup->SetData(title, text, nullptr, nullptr)->DestroyAfter(seconds);
+  popup->SetData(title, text).DestroyAfter(seconds);
   engine::Ref<PopupUI> open(popup);
   co_await engine::WaitUntil([open] { return !open; });
 }

@@ -50,7 +50,7 @@ engine::Routine GameRulesManager::DistributeCards() {
   controller.PlayerIndex = dealer;
 
   if (PopupUI* popup = PopupUI::ShowUI(PopupType::PopupTitleOnly)) {
-    popup->SetData("PLAY!", "", nullptr, nullptr)->DestroyAfter(2);
+    popup->SetData("PLAY!", "").DestroyAfter(2);
     engine::Ref<PopupUI> open(popup);
     co_await engine::WaitUntil([open] { return !open; });
   }

@@ -5,6 +5,7 @@
 #include "engine/core/Device.h"
 #include "shell/sound/SoundController.h"
 #include "table/match/GameController.h"
+#include "table/match/GameRulesManager.h"
 #include "table/match/MatchSettings.h"
 #include "table/match/MatchSync.h"
 #include "table/players/BotPlayer.h"
