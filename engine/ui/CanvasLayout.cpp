@@ -9,6 +9,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ void ApplyCanvasLayout(GameObject& root) {
   for (const auto& component : root.Components()) {
     if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group && group->Enabled()) group->Arrange();
   }
+  if (auto* scrollView = root.GetComponent<ScrollView>(); scrollView && scrollView->Enabled()) scrollView->Clamp();
 }
 
 void ApplyCanvasLayout(World& world) {

@@ -1,6 +1,6 @@
 #pragma once
 // The per-frame canvas pass: safe areas, then layout groups (inner groups before the groups that
-// hold them). InstallUiSystems puts pointer and keyboard delivery at the start of each frame and
+// hold them), then scroll views hold their content within bounds. InstallUiSystems puts pointer and keyboard delivery at the start of each frame and
 // this pass at its end; install it before the renderer so that drawing sees the laid-out frame.
 namespace engine {
 

@@ -6,9 +6,9 @@
 // the pointer's drag threshold; shorter presses stay taps on the item.
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/core/Component.h"
 
 namespace engine {
 
@@ -26,7 +26,8 @@ class ScrollView : public Cloneable<ScrollView>, public DragHandler, public Scro
   GameObject* Viewport() const;
   // Moves the content by a vector in screen pixels, then holds it within the viewport.
   void ScrollBy(Vec2 screenDelta);
-  // Puts the content back within the viewport (after the content changed size).
+  // Puts the content back within the viewport; the canvas layout pass does this every frame, after
+  // the content's layout, so a list that shrank never shows a gap.
   void Clamp();
 
   void OnDrag(const PointerEvent& event) override { ScrollBy(event.delta); }
@@ -42,9 +43,6 @@ class ScrollView : public Cloneable<ScrollView>, public DragHandler, public Scro
         horizontal(other.horizontal),
         vertical(other.vertical),
         scrollSensitivity(other.scrollSensitivity) {}
-
- protected:
-  void Update() override { Clamp(); }
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "table/hands/TableHandler.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Device.h"
