@@ -68,6 +68,10 @@ void GameController::Start() {
   }
 }
 
+void GameController::ReportMove(const std::string& code) const {
+  MatchObservers::Notify([&](MatchObserver& o) { o.OnMove(turnSerial, PlayerIndex, code); });
+}
+
 void GameController::ReportMatchPlayed() {
   const MatchReport report = CurrentReport();
   if (!report.isEventMatch) MatchObservers::Notify([&](MatchObserver& o) { o.OnStatisticsGamePlayed(report); });
@@ -156,6 +160,7 @@ bool GameController::PullCardFromDeck() {
   auto& sync = MatchSync::Current();
   if (sync.IsMultiplayer() && sync.CanSendCardOnServer(ActivePlayer()) && !sync.PlayCard("-2")) return false;
   phase = TurnPhase::DrawChain;
+  ReportMove("-2");
   GameRulesManager::Instance()->PullCardFromDeck();
   return true;
 }
@@ -170,6 +175,7 @@ bool GameController::PickFromLive() {
   auto& sync = MatchSync::Current();
   if (sync.IsMultiplayer() && sync.CanSendCardOnServer(ActivePlayer()) && !sync.PlayCard("-4")) return false;
   phase = TurnPhase::DrawChain;
+  ReportMove("-4");
   GameRulesManager::Instance()->PickFromLive();
   return true;
 }
@@ -190,6 +196,7 @@ bool GameController::PlayCard(CardVisibility* element) {
       !sync.PlayCard(element->card->name)) {
     return false;
   }
+  if (discard) ReportMove(element->card->name);
   if (auto* pile = TableHandler::Instance()) pile->SetTopCard(*element);
   if (firstCard) deck->SetCard(nullptr);
   GameRulesManager::Instance()->PlayCard(element);
@@ -219,6 +226,8 @@ engine::Routine GameController::CheckForWinnerOrContinue() {
     phase = TurnPhase::Over;
     player.ShowWinnerCards();
     const bool isWin = player.isLocal || (MatchSettings::Current().Is2v2 && PlayerIndex == 2);
+    const int points = GameRulesManager::Instance() ? GameRulesManager::Instance()->CalculatePoints(isWin) : 0;
+    MatchObservers::Notify([&](MatchObserver& o) { o.OnWin(turnSerial, PlayerIndex, points); });
     StartRoutine(GameOver(isWin));
     co_return;
   }

@@ -82,6 +82,7 @@ class GameController : public engine::Cloneable<GameController>, public engine::
   engine::Routine LocalTimeOut(int seat, int serial);
   engine::Routine CelebrateWin();
   void ReportMatchPlayed();
+  void ReportMove(const std::string& code) const;
 };
 
 }  // namespace quorrel

@@ -2,6 +2,7 @@
 // What the match reports to statistics, daily tasks, leaderboards and events. Those features
 // register an observer; the match knows none of them, but it decides which reports a match earns
 // (an event challenge counts no statistics and no leaderboard win).
+#include <string>
 #include <vector>
 
 #include "common/Enums.h"
@@ -29,6 +30,11 @@ class MatchObserver {
   virtual void OnLeaderboardWin(int /*kind*/) {}
   // The result of an event challenge match.
   virtual void OnEventResult(EventGameStatus) {}
+  // A seat's move in turn `turn` (1 = the first turn after the deal): "-2" a draw from the deck,
+  // "-4" the top discard taken, or the discarded card's code.
+  virtual void OnMove(int /*turn*/, int /*seat*/, const std::string& /*code*/) {}
+  // A draw won the match for that seat; the local player's points.
+  virtual void OnWin(int /*turn*/, int /*seat*/, int /*localPoints*/) {}
 };
 
 // The observers of the current device.
