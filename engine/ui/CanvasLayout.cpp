@@ -35,6 +35,10 @@ ScreenBox BoxOf(const GameObject& object) {
 struct LayoutInstalled {
   bool installed = false;
 };
+
+struct LayoutCount {
+  int enabled = 0;
+};
 }  // namespace
 
 void ApplyCanvasLayout(GameObject& root) {
@@ -51,13 +55,18 @@ void ApplyCanvasLayout(World& world) {
   for (std::size_t i = 0; i < world.Roots().size(); ++i) ApplyCanvasLayout(*world.Roots()[i]);
 }
 
+void LayoutParticipants::Enlist(Device& device) { ++device.Static<LayoutCount>().enabled; }
+void LayoutParticipants::Dismiss(Device& device) { --device.Static<LayoutCount>().enabled; }
+
 void InstallUiSystems(Device& device) {
   PointerInput::Install(device);
   KeyboardInput::Install(device);
   auto& layout = device.Static<LayoutInstalled>();
   if (!layout.installed) {
     layout.installed = true;
-    device.AddFrameSystem(Device::Phase::Late, [&device] { ApplyCanvasLayout(device.GetWorld()); });
+    device.AddFrameSystem(Device::Phase::Late, [&device] {
+      if (device.Static<LayoutCount>().enabled > 0) ApplyCanvasLayout(device.GetWorld());
+    });
   }
 }
 

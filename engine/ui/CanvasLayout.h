@@ -8,6 +8,14 @@ class Device;
 class GameObject;
 class World;
 
+// The pass walks the tree only while some safe area, layout group or scroll view is enabled;
+// those components enlist themselves here, so a screen without any costs nothing per frame.
+class LayoutParticipants {
+ public:
+  static void Enlist(Device& device);
+  static void Dismiss(Device& device);
+};
+
 void ApplyCanvasLayout(World& world);
 void ApplyCanvasLayout(GameObject& root);
 void InstallUiSystems(Device& device);

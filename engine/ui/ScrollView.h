@@ -4,6 +4,8 @@
 // which should carry a RectMask. Content smaller than the viewport rests at its top (vertical)
 // or left (horizontal) edge. Drags that start on a list item still reach the view once they pass
 // the pointer's drag threshold; shorter presses stay taps on the item.
+#include "engine/core/Device.h"
+#include "engine/ui/CanvasLayout.h"
 #include <string>
 
 #include "engine/core/Component.h"
@@ -16,6 +18,9 @@ class GameObject;
 
 class ScrollView : public Cloneable<ScrollView>, public DragHandler, public ScrollHandler {
  public:
+  void OnEnable() override { LayoutParticipants::Enlist(Device::Current()); }
+  void OnDisable() override { LayoutParticipants::Dismiss(Device::Current()); }
+
   std::string contentPath = "Viewport/Content";
   std::string viewportPath = "Viewport";
   bool horizontal = false;
