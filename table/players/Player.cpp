@@ -4,6 +4,7 @@
 
 #include "engine/core/Device.h"
 #include "shell/sound/SoundController.h"
+#include "table/hands/TableHandler.h"
 #include "table/match/GameController.h"
 #include "table/match/GameRulesManager.h"
 #include "table/match/MatchSettings.h"
@@ -180,7 +181,10 @@ bool Player::PlayCard(const std::string& cardname) {
     if (auto* rules = GameRulesManager::Instance()) rules->EndTurn();
     return true;
   }
+  // A draw fits only a seat that must draw; checked before anything pending is cancelled.
+  const bool mayDraw = held == 5 && controller->phase == TurnPhase::AwaitingDraw;
   if (cardname == "-2") {
+    if (!mayDraw) return false;
     controller->StopTurnRoutines();
     return controller->PullCardFromDeck();
   }
@@ -190,6 +194,8 @@ bool Player::PlayCard(const std::string& cardname) {
     return true;
   }
   if (cardname == "-4") {
+    const auto* pile = TableHandler::Instance();
+    if (!mayDraw || !pile || !pile->TopCard()) return false;
     controller->StopTurnRoutines();
     return controller->PickFromLive();
   }
