@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Device.h"
-#include "shell/screens/PopupUI.h"
 #include "shell/sound/SoundController.h"
 #include "table/cards/CardDeck.h"
 #include "table/hands/TableHandler.h"
@@ -11,21 +10,13 @@
 #include "table/match/MatchObserver.h"
 #include "table/match/MatchSettings.h"
 #include "table/match/MatchSync.h"
+#include "table/match/TableNotice.h"
 #include "table/players/Player.h"
 #include "table/timer/TimerHandler.h"
 
 namespace quorrel {
 
 namespace {
-
-// A title-only notice that closes itself; the wait ends once it is gone.
-engine::Routine ShowNotice(const std::string& title, const std::string& text, double seconds) {
-  PopupUI* popup = PopupUI::ShowUI(PopupType::PopupTitleOnly);
-  if (!popup) co_return;
-  popup->SetData(title, text).DestroyAfter(seconds);
-  engine::Ref<PopupUI> open(popup);
-  co_await engine::WaitUntil([open] { return !open; });
-}
 
 MatchReport CurrentReport() {
   const auto& settings = MatchSettings::Current();
@@ -270,7 +261,7 @@ engine::Routine GameController::GameOver(bool isWin) {
     const auto status = isWin ? EventGameStatus::Won : EventGameStatus::Lose;
     MatchObservers::Notify([&](MatchObserver& o) { o.OnEventResult(status); });
   }
-  co_await ShowNotice(isWin ? "YOU WIN!" : "YOU LOSE!", " ", 3);
+  co_await ShowTableNotice(isWin ? "YOU WIN!" : "YOU LOSE!", " ", 3);
   SoundController::PlaySoundWithSource(std::string("GameOverAfter") + (isWin ? "Win" : "Lose") + settings.VoiceOver,
                                        "Voice");
   const int points = GameRulesManager::Instance() ? GameRulesManager::Instance()->CalculatePoints(isWin) : 0;
@@ -299,7 +290,7 @@ void GameController::TimeOut() {
 }
 
 engine::Routine GameController::LocalTimeOut(int seat, int serial) {
-  co_await ShowNotice("TIME OUT!", "", 2);
+  co_await ShowTableNotice("TIME OUT!", "", 2);
   if (PlayerIndex == seat && turnSerial == serial && IsAwaitingChoice()) ActivePlayer().TimeOut();
 }
 

@@ -1,7 +1,6 @@
 #include "table/match/GameRulesManager.h"
 
 #include "engine/core/Device.h"
-#include "shell/screens/PopupUI.h"
 #include "shell/sound/SoundController.h"
 #include "table/cards/CardDeck.h"
 #include "table/hands/CardHand.h"
@@ -9,6 +8,7 @@
 #include "table/match/GameController.h"
 #include "table/match/MatchSettings.h"
 #include "table/match/MatchSync.h"
+#include "table/match/TableNotice.h"
 #include "table/players/Player.h"
 #include "table/rules/HandRules.h"
 #include "table/timer/TimerHandler.h"
@@ -49,11 +49,7 @@ engine::Routine GameRulesManager::DistributeCards() {
   }
   controller.PlayerIndex = dealer;
 
-  if (PopupUI* popup = PopupUI::ShowUI(PopupType::PopupTitleOnly)) {
-    popup->SetData("PLAY!", "").DestroyAfter(2);
-    engine::Ref<PopupUI> open(popup);
-    co_await engine::WaitUntil([open] { return !open; });
-  }
+  co_await ShowTableNotice("PLAY!", "", 2);
 
   const Card* first = GetFirstCardToPlay();
   if (!first || !controller.deck) co_return;

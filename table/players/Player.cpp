@@ -295,11 +295,11 @@ void Player::Update() {
   auto* ring = turnIndicator.get();
   if (!ring) return;
   const auto* timer = TimerHandler::Instance();
-  // Without a running timer the ring stays full: no time is running out.
-  const bool running = timer && timer->IsTimerActive() && IsOnTurn(*this);
-  const float left = running ? timer->GetTimerNormalized() : 1.0f;
+  // Without a timed turn the ring stays full: no time is running out.
+  const bool timed = timer && (timer->IsTimerActive() || timer->hasExpired) && IsOnTurn(*this);
+  const float left = timed ? timer->GetTimerNormalized() : 1.0f;
   ring->fillAmount = std::clamp(left, 0.0f, 1.0f);
-  if (auto* end = turnEndIndicator.get()) end->SetActive(running && left < 0);
+  if (auto* end = turnEndIndicator.get()) end->SetActive(timed && left < 0);
 }
 
 }  // namespace quorrel

@@ -15,6 +15,7 @@ void TimerHandler::ShowTimer() {
   timer = static_cast<int>(MaxTime);
   endTime = Now() + MaxTime;
   isTimerRunning = true;
+  hasExpired = false;
 }
 
 float TimerHandler::GetTimerNormalized() const { return static_cast<float>((endTime - Now()) / MaxTime); }
@@ -30,6 +31,7 @@ void TimerHandler::Update() {
   }
   if (remaining <= 1e-6) {
     isTimerRunning = false;
+    hasExpired = true;
     if (onTimeOut) onTimeOut();
   }
 }

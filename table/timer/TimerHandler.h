@@ -11,7 +11,7 @@ namespace quorrel {
 
 class TimerHandler : public engine::Cloneable<TimerHandler>, public engine::DeviceSingleton<TimerHandler> {
  public:
-  static constexpr float MaxTime = 15;
+  static constexpr double MaxTime = 15;
 
   // Told when the whole seconds left change and are 4 or less, and when the time is up.
   std::function<void(int secondsLeft)> onTimerLeft;
@@ -20,7 +20,10 @@ class TimerHandler : public engine::Cloneable<TimerHandler>, public engine::Devi
   std::function<bool()> isEnabled = [] { return true; };
 
   void ShowTimer();
-  void HideTimer() { isTimerRunning = false; }
+  void HideTimer() {
+    isTimerRunning = false;
+    hasExpired = false;
+  }
   bool IsTimerActive() const { return isTimerRunning; }
   // The fraction of the turn left; negative once it ran out.
   float GetTimerNormalized() const;
@@ -28,6 +31,7 @@ class TimerHandler : public engine::Cloneable<TimerHandler>, public engine::Devi
   double endTime = 0;
   int timer = 0;
   bool isTimerRunning = false;
+  bool hasExpired = false;  // this turn's time ran out and the seat is still on turn
 
  protected:
   void Awake() override { RegisterInstance(this); }
