@@ -6,6 +6,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/render/SdlInput.h"
+#include "engine/ui/KeyboardInput.h"
 #include "engine/ui/PointerInput.h"
 
 namespace quorrel {
@@ -38,7 +39,7 @@ engine::Result<std::unique_ptr<engine::WindowTarget>> OpenGameWindow(engine::Dev
 }
 
 int RunWindowed(engine::Device& device, const AppOptions& options, engine::WindowTarget& window) {
-  engine::SdlInput input(engine::PointerInput::Of(device));
+  engine::SdlInput input(engine::PointerInput::Of(device), engine::KeyboardInput::Of(device));
   const double period = window.RefreshPeriod();
   Uint64 lastFrame = SDL_GetPerformanceCounter();
   double delta = period;
@@ -54,6 +55,7 @@ int RunWindowed(engine::Device& device, const AppOptions& options, engine::Windo
     }
     device.GetWorld().SetScreenSize(screen);
     device.Step(delta);
+    input.UpdateTextInput();
     ++frames;
     const bool last = options.LimitReached(frames, device.GetClock().GameTime());
     if (!window.Minimised() || last) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/DemoScene.h"
+#include "app/GameSetup.h"
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
 #include "app/WindowLoop.h"
 #include "engine/core/Device.h"
-#include "engine/ui/PointerInput.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
   }
 
   engine::Device device({.name = "quorrel"});
-  engine::PointerInput::Install(device);
   device.GetWorld().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   {
     engine::DeviceScope scope(device);
+    quorrel::SetUpDevice(device);
     quorrel::BuildDemoScene(device.GetWorld());
   }
   if (options.headless) return quorrel::RunHeadless(device, options);

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+
 #include "engine/testing/Harness.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/KeyboardInput.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerInput.h"
 
 namespace engine {
@@ -16,6 +23,14 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
   } else {
     event.button = {type, 0, 0, which, SDL_BUTTON_LEFT, 0, 1, 0, x, y};
   }
+  return event;
+}
+
+SDL_Event Key(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
   return event;
 }
 
@@ -37,8 +52,9 @@ class SdlInputTest : public ::testing::Test {
     harness.Step();
   }
   Harness harness{{.name = "input"}};
+  DeviceScope scope{harness.device()};
   PointerInput& pointer = PointerInput::Of(harness.device());
-  SdlInput input{pointer};
+  SdlInput input{pointer, KeyboardInput::Install(harness.device())};
 };
 
 TEST_F(SdlInputTest, MousePositionsBecomeScreenPixelsWithYUp) {
@@ -65,6 +81,42 @@ TEST_F(SdlInputTest, OneFingerDrivesThePointerAndMouseEventsMadeFromTouchesAreIg
   EXPECT_EQ(pointer.Position(), (Vec2{640, 360}));
   Feed(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
   EXPECT_FALSE(pointer.IsPressed());
+}
+
+TEST_F(SdlInputTest, WheelTurnsScrollWhereTheMouseIs) {
+  struct Recorder : Cloneable<Recorder>, ScrollHandler {
+    void OnScroll(const PointerEvent& event) override { scrolls.push_back(event.scrollDelta); }
+    std::vector<Vec2> scrolls;
+  };
+  auto& area = harness.device().GetWorld().Create("Area");
+  area.Rect().sizeDelta = {200, 200};  // centred on the screen
+  area.AddComponent<Image>();
+  auto& recorder = area.AddComponent<Recorder>();
+  Feed(Mouse(SDL_MOUSEMOTION, 320, 180));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  Feed(wheel);
+  EXPECT_EQ(recorder.scrolls, std::vector<Vec2>{(Vec2{0, -1})});
+}
+
+TEST_F(SdlInputTest, TypedTextAndEditingKeysReachTheFocusedField) {
+  auto& object = harness.device().GetWorld().Create("Name");
+  auto& field = object.AddComponent<InputField>();
+  field.Focus();
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "ab\u00e9");
+  Feed(typed);
+  Feed(Key(SDLK_BACKSPACE));
+  Feed(Key(SDLK_LEFT));
+  Feed(Key(SDLK_DELETE));
+  EXPECT_EQ(field.GetText(), "a");
+  EXPECT_FALSE(input.Handle(Key(SDLK_F1), {1, 1}, {1280, 720}));
+  Feed(Key(SDLK_RETURN));
+  EXPECT_FALSE(field.IsFocused());
 }
 
 }  // namespace
