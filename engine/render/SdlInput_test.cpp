@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
