@@ -3,8 +3,10 @@
 if(QUORREL_FUZZ)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Everything the targets link is instrumented for coverage and checked by the sanitizers.
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                        -fno-omit-frame-pointer)
+    # clang 14 cannot emit coroutines with coverage, ASan and the function-type check together
+    # ("Cannot represent a difference across sections"), so that one check is left out.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                        -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
     add_custom_target(quorrel_fuzzers)
   else()

@@ -19,8 +19,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 if command -v clang++ > /dev/null 2>&1; then
   echo "== fuzzers (clang, 20 s each)"
-  CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORREL_FUZZ=ON \
-    -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF
+  mkdir -p build-fuzz
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORREL_FUZZ=ON \
+    -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF > build-fuzz/configure.log 2>&1 ||
+    { cat build-fuzz/configure.log; exit 1; }
+  cmake --build build-fuzz --parallel "$jobs" --target quorrel_fuzzers
   for fuzzer in build-fuzz/fuzz/*; do
     [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
