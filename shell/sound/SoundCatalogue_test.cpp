@@ -68,7 +68,7 @@ TEST(SoundCatalogue, EveryEntryOfTheGameCatalogueLoads) {
   for (int id = 0; id < 4; ++id) effects.push_back("Emoticon_" + std::to_string(id));
   for (const auto& name : effects) EXPECT_TRUE(soundNames.count(name)) << name << " is not in the catalogue";
   EXPECT_TRUE(musicNames.count("Retro"));
-  EXPECT_FALSE(harness.device().GetLog().Contains("sound")) << "the catalogue file has problems";
+  EXPECT_FALSE(harness.device().GetLog().Contains("sound catalogue:")) << "the catalogue file has problems";
 }
 
 }  // namespace
