@@ -19,6 +19,15 @@ std::mutex& MixerMutex() {
   return mutex;
 }
 
+// SDL keeps per-thread data (its error text) that it frees only for threads it started itself; the
+// engine's device threads are not, so each one hands its data back when it ends.
+struct SdlThreadData {
+  SdlThreadData() = default;
+  SdlThreadData(const SdlThreadData&) = delete;
+  SdlThreadData& operator=(const SdlThreadData&) = delete;
+  ~SdlThreadData() { SDL_TLSCleanup(); }
+};
+
 std::weak_ptr<AudioOutput>& OpenOutput() {
   static std::weak_ptr<AudioOutput> output;
   return output;
@@ -37,7 +46,11 @@ std::string TryOpen() {
 
 }  // namespace
 
-std::unique_lock<std::mutex> AudioOutput::Lock() { return std::unique_lock<std::mutex>(MixerMutex()); }
+std::unique_lock<std::mutex> AudioOutput::Lock() {
+  thread_local SdlThreadData threadData;
+  (void)threadData;
+  return std::unique_lock<std::mutex>(MixerMutex());
+}
 
 std::shared_ptr<AudioOutput> AudioOutput::Acquire(Log& log) {
   auto lock = Lock();
