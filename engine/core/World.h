@@ -39,6 +39,13 @@ class World {
 
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 size) { screenSize_ = size; }
+  // The screen's edges that notches and rounded corners cover, in screen pixels (none by default).
+  struct Insets {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    friend bool operator==(const Insets&, const Insets&) = default;
+  };
+  Insets SafeAreaInsets() const { return safeAreaInsets_; }
+  void SetSafeAreaInsets(Insets insets) { safeAreaInsets_ = insets; }
   Scheduler& GetScheduler() { return scheduler_; }
 
   // The frame: Start and Update of every active component, then the pending destructions.
@@ -63,6 +70,7 @@ class World {
   std::vector<Component*> components_;  // update order = creation order; null = removed
   std::vector<Ref<GameObject>> pendingDestroy_;
   Vec2 screenSize_{1280, 720};
+  Insets safeAreaInsets_{};
   bool componentsHaveGaps_ = false;
   bool building_ = false;  // while cloning, lifecycle calls wait until the copy is complete
 };

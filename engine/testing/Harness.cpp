@@ -3,6 +3,8 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "engine/ui/CanvasLayout.h"
+
 namespace engine {
 
 namespace {
@@ -33,10 +35,11 @@ Harness::Harness(Options options) : frameStep_(options.frameStep) {
   DeviceOptions deviceOptions;
   deviceOptions.name = options.name;
   deviceOptions.dataDir = dataDir_;
+  deviceOptions.assetDir = options.assetDir;
   deviceOptions.randomSeed = options.randomSeed;
   deviceOptions.echoLog = options.echoLog;
   device_ = std::make_unique<Device>(deviceOptions);
-  PointerInput::Install(*device_);
+  InstallUiSystems(*device_);
 }
 
 Harness::~Harness() {
@@ -71,6 +74,30 @@ bool Harness::RunUntil(const std::function<bool()>& condition, double maxSeconds
 void Harness::Press(Vec2 p) { PointerInput::Of(*device_).Queue(PointerInput::Kind::Press, p); }
 void Harness::Move(Vec2 p) { PointerInput::Of(*device_).Queue(PointerInput::Kind::Move, p); }
 void Harness::Release(Vec2 p) { PointerInput::Of(*device_).Queue(PointerInput::Kind::Release, p); }
+
+void Harness::Scroll(Vec2 p, Vec2 notches) { PointerInput::Of(*device_).QueueScroll(p, notches); }
+
+void Harness::Drag(Vec2 from, Vec2 to, int steps) {
+  Press(from);
+  Step();
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    Move(from + (to - from) * t);
+    Step();
+  }
+  Release(to);
+  Step();
+}
+
+void Harness::Type(std::string_view utf8) {
+  KeyboardInput::Of(*device_).QueueText(utf8);
+  Step();
+}
+
+void Harness::Key(EditKey key) {
+  KeyboardInput::Of(*device_).QueueKey(key);
+  Step();
+}
 
 void Harness::Tap(Vec2 p) {
   Press(p);

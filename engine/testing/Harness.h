@@ -1,6 +1,6 @@
 #pragma once
 // Drives a device headless on a virtual clock: steps frames, advances game seconds in microseconds
-// of wall time, and injects pointer input by screen position or by element name.
+// of wall time, and injects pointer and keyboard input by screen position or by element name.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Device.h"
+#include "engine/ui/KeyboardInput.h"
 #include "engine/ui/PointerInput.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ class Harness {
     double frameStep = 1.0 / 30.0;
     std::uint64_t randomSeed = 1;
     std::filesystem::path dataDir;  // empty: a fresh temporary directory, removed afterwards
+    std::filesystem::path assetDir;  // empty: the project's assets
     bool echoLog = false;
   };
 
@@ -41,6 +43,13 @@ class Harness {
   void Press(Vec2 screenPosition);
   void Move(Vec2 screenPosition);
   void Release(Vec2 screenPosition);
+  // The mouse wheel at a point (notches as in PointerEvent), delivered on the next step.
+  void Scroll(Vec2 screenPosition, Vec2 notches);
+  // Press, move there in steps (one frame each) and release.
+  void Drag(Vec2 from, Vec2 to, int steps = 4);
+  // Typing and editing keys for the focused input field, one frame each.
+  void Type(std::string_view utf8);
+  void Key(EditKey key);
   // Press and release at a point, one frame each.
   void Tap(Vec2 screenPosition);
   // Taps the centre of the first active object with that name; false when there is none.

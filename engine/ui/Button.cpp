@@ -18,4 +18,16 @@ void Button::OnPointerDown(const PointerEvent&) {
 
 void Button::OnPointerClick(const PointerEvent&) { Click(); }
 
+std::size_t BindButtons(GameObject& root, const std::function<void(GameObject& control)>& onClick,
+                        const std::function<void(GameObject& control)>& onPressDown) {
+  std::vector<Button*> buttons;
+  root.GetComponentsInChildren(buttons);
+  for (Button* button : buttons) {
+    GameObject* control = &button->gameObject();
+    if (onClick) button->AddClickListener([onClick, control] { onClick(*control); });
+    if (onPressDown) button->AddPressDownListener([onPressDown, control] { onPressDown(*control); });
+  }
+  return buttons.size();
+}
+
 }  // namespace engine

@@ -1,20 +1,17 @@
 #pragma once
 // A tap target. Press-down and click listeners are called only while the button is interactable;
-// screens tell their buttons apart by the control's object name.
+// screens tell their buttons apart by the control's object name (see BindButtons).
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
-class Button : public Cloneable<Button>, public PointerHandler {
+class Button : public Cloneable<Button, Selectable>, public PointerHandler {
  public:
   using Listener = std::function<void()>;
-
-  bool interactable = true;
-  bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
 
   void AddClickListener(Listener listener) { onClick_.push_back(std::move(listener)); }
   void AddPressDownListener(Listener listener) { onPressDown_.push_back(std::move(listener)); }
@@ -29,15 +26,19 @@ class Button : public Cloneable<Button>, public PointerHandler {
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerClick(const PointerEvent&) override;
 
+  Button() = default;
+  // Listeners belong to the code that wired them, not to the element's configuration.
+  Button(const Button& other) : Cloneable<Button, Selectable>(other), PointerHandler() {}
+
  private:
   static void Notify(const std::vector<Listener>& listeners);
-  // Listeners belong to the code that wired them, not to the element's configuration.
   std::vector<Listener> onClick_;
   std::vector<Listener> onPressDown_;
-
- public:
-  Button() = default;
-  Button(const Button& other) : Cloneable<Button>(other), PointerHandler(), interactable(other.interactable) {}
 };
+
+// Wires every Button in the subtree (inactive ones included) so that a click calls onClick and a
+// press-down calls onPressDown (if given) with the pressed control; returns how many were wired.
+std::size_t BindButtons(GameObject& root, const std::function<void(GameObject& control)>& onClick,
+                        const std::function<void(GameObject& control)>& onPressDown = {});
 
 }  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/ui/KeyboardInput.h"
+
+#include "engine/core/Device.h"
+#include "engine/ui/InputField.h"
+
+namespace engine {
+
+namespace {
+struct KeyboardSlot {
+  KeyboardInput input;
+};
+}  // namespace
+
+KeyboardInput& KeyboardInput::Of(Device& device) { return device.Static<KeyboardSlot>().input; }
+
+KeyboardInput& KeyboardInput::Install(Device& device) {
+  KeyboardInput& input = Of(device);
+  if (!input.installed_) {
+    input.installed_ = true;
+    device.AddFrameSystem(Device::Phase::Early, [&input] { input.Deliver(); });
+  }
+  return input;
+}
+
+void KeyboardInput::QueueText(std::string_view utf8) { queue_.push_back({false, EditKey::Enter, std::string(utf8)}); }
+
+void KeyboardInput::QueueKey(EditKey key) { queue_.push_back({true, key, {}}); }
+
+void KeyboardInput::Deliver() {
+  while (!queue_.empty()) {
+    const Event event = std::move(queue_.front());
+    queue_.pop_front();
+    InputField* field = focused_.get();
+    if (!field) continue;  // typing with nothing focused goes nowhere
+    if (event.isKey) {
+      field->HandleKey(event.key);
+    } else {
+      field->HandleText(event.text);
+    }
+  }
+}
+
+}  // namespace engine

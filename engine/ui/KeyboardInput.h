@@ -1,0 +1,45 @@
+#pragma once
+// The device's keyboard for text entry: typed text (UTF-8, as the window's text-input events give
+// it) and editing keys are queued, from the window or from tests, and delivered at the start of
+// the next frame to the input field that has the focus. A tap on an input field gives it the
+// focus; a press anywhere else, Enter or Escape takes it away.
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Device;
+class InputField;
+
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter, Escape };
+
+class KeyboardInput {
+ public:
+  static KeyboardInput& Install(Device& device);
+  static KeyboardInput& Of(Device& device);
+
+  void QueueText(std::string_view utf8);
+  void QueueKey(EditKey key);
+
+  InputField* Focused() const { return focused_.get(); }
+  // The window should collect text (and a phone show its keyboard) while this holds.
+  bool WantsText() const { return focused_.get() != nullptr; }
+
+ private:
+  friend class InputField;
+  struct Event {
+    bool isKey;
+    EditKey key;
+    std::string text;
+  };
+  void Deliver();
+
+  std::deque<Event> queue_;
+  Ref<InputField> focused_;
+  bool installed_ = false;
+};
+
+}  // namespace engine
