@@ -48,10 +48,24 @@ class SoundControllerTest : public ::testing::Test {
   AudioSource& LooseSource(const std::string& name) {
     return engine::DeviceWorld().Create(name).AddComponent<AudioSource>();
   }
+  // The settings panel with its two sliders.
+  AudioSettings& NewPanel() {
+    auto& world = engine::DeviceWorld();
+    auto& root = world.Create("AudioSettings");
+    root.SetActive(false);
+    auto& rows = world.Create("Rows", &root);
+    musicSlider_ = &world.Create("MusicSlider", &rows).AddComponent<engine::Slider>();
+    sfxSlider_ = &world.Create("SfxSlider", &rows).AddComponent<engine::Slider>();
+    auto& panel = root.AddComponent<AudioSettings>();
+    root.SetActive(true);
+    return panel;
+  }
 
   std::unique_ptr<engine::Harness> harness_;
   std::unique_ptr<engine::DeviceScope> scope_;
   SoundController* controller_ = nullptr;
+  engine::Slider* musicSlider_ = nullptr;
+  engine::Slider* sfxSlider_ = nullptr;
   // A data directory that outlives one device, like a phone's between two runs of the app.
   std::filesystem::path phoneDir_ = std::filesystem::temp_directory_path() /
                                     ("quorrel-phone-" + std::to_string(::getpid()));
@@ -139,15 +153,12 @@ TEST_F(SoundControllerTest, MasterSwitchOffSilencesAndLocksTheVolumes) {
 }
 
 TEST_F(SoundControllerTest, SliderChangesReachPlayingSourcesOnTheNextFrame) {
-  auto& panel = engine::DeviceWorld().Create("AudioSettings").AddComponent<AudioSettings>();
-  float musicShown = -1;
-  float sfxShown = -1;
-  panel.showMusicSlider = [&](float value) { musicShown = value; };
-  panel.showSfxSlider = [&](float value) { sfxShown = value; };
   SoundController::SetSoundVolume(0.8f);
+  auto& panel = NewPanel();
   harness_->Step();
-  EXPECT_FLOAT_EQ(musicShown, 1);
-  EXPECT_FLOAT_EQ(sfxShown, 0.8f);
+  EXPECT_EQ(panel.musicSlider.get(), musicSlider_);
+  EXPECT_FLOAT_EQ(musicSlider_->Value(), 1);
+  EXPECT_FLOAT_EQ(sfxSlider_->Value(), 0.8f);
 
   auto& seat = LooseSource("Seat1Emoticon");
   auto& stranger = LooseSource("Stranger");
@@ -156,8 +167,8 @@ TEST_F(SoundControllerTest, SliderChangesReachPlayingSourcesOnTheNextFrame) {
   SoundController::PlaySound("Deal", &stranger);
   stranger.clip = engine::AudioDevice::Current().LoadClip("Audio/Lounge").value();  // not an effect clip
 
-  panel.OnSliderChanged("MusicSlider", 0.4f);
-  panel.OnSliderChanged("SfxSlider", 0.5f);
+  musicSlider_->SetValue(0.4f);
+  sfxSlider_->SetValue(0.5f);
   panel.OnSliderChanged("SomethingElse", 0.0f);
   AudioSource& music = Source("MusicSource");
   EXPECT_FLOAT_EQ(music.Volume(), 0.5f) << "not before the controller's next frame";
@@ -170,9 +181,9 @@ TEST_F(SoundControllerTest, SliderChangesReachPlayingSourcesOnTheNextFrame) {
   EXPECT_FLOAT_EQ(stranger.Volume(), 0.5f) << "a clip the catalogue does not know plays at the plain volume";
 
   SoundController::SetIsVolume(false);
-  panel.OnSliderChanged("MusicSlider", 0.9f);
+  musicSlider_->SetValue(0.9f);
   EXPECT_EQ(SoundController::MusicVolume(), 0);
-  EXPECT_EQ(musicShown, 0) << "the slider shows the volume in force";
+  EXPECT_EQ(musicSlider_->Value(), 0) << "the slider shows the volume in force";
 }
 
 TEST_F(SoundControllerTest, DestroyedSourcesLeaveSlotsThatAreReusedFirst) {
@@ -195,10 +206,10 @@ TEST_F(SoundControllerTest, DestroyedSourcesLeaveSlotsThatAreReusedFirst) {
 
 TEST_F(SoundControllerTest, SettingsAreWrittenAndRestoredAcrossRuns) {
   StartDevice(phoneDir_);
-  auto& panel = engine::DeviceWorld().Create("AudioSettings").AddComponent<AudioSettings>();
+  auto& panel = NewPanel();
   harness_->Step();
-  panel.OnSliderChanged("MusicSlider", 0.35f);
-  panel.OnSliderChanged("SfxSlider", 0.65f);
+  musicSlider_->SetValue(0.35f);
+  sfxSlider_->SetValue(0.65f);
   EXPECT_FLOAT_EQ(Settings().GetFloat(SoundController::kMusicVolumeKey), 0.35f);
   EXPECT_FLOAT_EQ(Settings().GetFloat(SoundController::kSoundVolumeKey), 0.65f);
   EXPECT_EQ(Settings().GetInt(SoundController::kIsVolumeKey), 1);
