@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -30,6 +31,24 @@ engine::Status ReadSide(std::string_view name, std::string_view text, int& side)
   return {};
 }
 
+engine::Status ReadCount(std::string_view name, std::string_view text, int lowest, int highest, int& count) {
+  const auto value = ParseNumber<int>(text);
+  if (!value || *value < lowest || *value > highest) {
+    return engine::Error{std::string(name) + " needs a whole number from " + std::to_string(lowest) + " to " +
+                         std::to_string(highest)};
+  }
+  count = *value;
+  return {};
+}
+
+bool IsSceneName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (const char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -39,7 +58,12 @@ std::string UsageText() {
          "  --screenshot FILE    save a PNG picture of the screen after the frames or seconds given, then exit\n"
          "  --frames N           stop after N frames\n"
          "  --seconds S          stop after S seconds of game time\n"
-         "  --width W --height H size of the window or picture in pixels (default 1280 x 720)\n";
+         "  --width W --height H size of the window or picture in pixels (default 1280 x 720)\n"
+         "  --scene NAME         start in that scene (\"menu\", \"game4\") instead of the start scene\n"
+         "  --autoplay N         with --headless: play N matches against the computer and print every move\n"
+         "  --seed S             the shared generator's first seed for --autoplay (default 0)\n"
+         "  --wild, --team       the wild-deuce rule and team play for --autoplay\n"
+         "  --max-turns T        end an --autoplay match without a winner after turn T (default 1000)\n";
 }
 
 engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) {
@@ -68,10 +92,34 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          options.seconds = *seconds;
          return {};
        }},
+      {"--scene",
+       [&](std::string_view v) -> engine::Status {
+         if (!IsSceneName(v)) return engine::Error{"--scene needs a scene name of letters, digits and _"};
+         options.scene = std::string(v);
+         return {};
+       }},
+      {"--autoplay",
+       [&](std::string_view v) -> engine::Status {
+         int matches = 0;
+         if (auto read = ReadCount("--autoplay", v, 1, 1000000, matches); !read) return read;
+         options.autoplay = matches;
+         return {};
+       }},
+      {"--seed",
+       [&](std::string_view v) -> engine::Status {
+         const auto seed = ParseNumber<std::int32_t>(v);
+         if (!seed) return engine::Error{"--seed needs a whole number that fits in 32 bits"};
+         options.seed = *seed;
+         return {};
+       }},
+      {"--max-turns", [&](std::string_view v) { return ReadCount("--max-turns", v, 1, 100000000, options.maxTurns); }},
       {"--width", [&](std::string_view v) { return ReadSide("--width", v, options.width); }},
       {"--height", [&](std::string_view v) { return ReadSide("--height", v, options.height); }},
   };
-  const std::map<std::string_view, bool*> flags{{"--help", &options.help}, {"--headless", &options.headless}};
+  const std::map<std::string_view, bool*> flags{{"--help", &options.help},
+                                                {"--headless", &options.headless},
+                                                {"--wild", &options.wild},
+                                                {"--team", &options.team}};
 
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -100,6 +148,10 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
     if (const engine::Status read = reader->second(*value); !read) return read.error();
   }
   if (options.frames && options.seconds) return engine::Error{"give either --frames or --seconds, not both"};
+  if (options.autoplay && !options.headless) return engine::Error{"--autoplay runs only with --headless"};
+  if (options.autoplay && (options.screenshot || options.scene)) {
+    return engine::Error{"--autoplay takes no --screenshot or --scene"};
+  }
   if (options.screenshot && !options.HasLimit()) options.frames = 1;
   return options;
 }

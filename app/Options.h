@@ -19,6 +19,14 @@ struct AppOptions {
   std::optional<double> seconds;        // stop after this many game seconds
   int width = 1280;
   int height = 720;
+  std::optional<std::string> scene;  // start in this scene instead of the start scene
+
+  // Headless matches against the computer (see app/autoplay/Autoplay.h).
+  std::optional<int> autoplay;  // number of matches
+  std::int32_t seed = 0;
+  bool wild = false;
+  bool team = false;
+  int maxTurns = 1000;
 
   bool HasLimit() const { return frames || seconds; }
   // True once the run has gone as far as its limit asks.

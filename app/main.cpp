@@ -1,10 +1,12 @@
 // The game's executable: reads the command line, builds the scene and runs it in a window, or
 // headless on a virtual clock when asked to or when a screenshot is wanted without a display.
 #include <cstdio>
+#include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "app/DemoScene.h"
+#include "app/autoplay/Autoplay.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
@@ -24,12 +26,30 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (options.autoplay) {
+    const quorrel::AutoplayOptions autoplay{.matches = *options.autoplay,
+                                            .seed = options.seed,
+                                            .wild = options.wild,
+                                            .team = options.team,
+                                            .maxTurns = options.maxTurns};
+    quorrel::RunAutoplay(autoplay, std::cout);
+    return 0;
+  }
+
   engine::Device device({.name = "quorrel"});
   device.GetWorld().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   {
     engine::DeviceScope scope(device);
     quorrel::SetUpDevice(device);
-    quorrel::BuildDemoScene(device.GetWorld());
+    if (options.scene) {
+      if (!device.Scenes().Has(*options.scene)) {
+        std::fprintf(stderr, "quorrel: there is no scene \"%s\"\n", options.scene->c_str());
+        return 2;
+      }
+      device.Scenes().LoadScene(*options.scene);
+    } else {
+      quorrel::BuildDemoScene(device.GetWorld());
+    }
   }
   if (options.headless) return quorrel::RunHeadless(device, options);
 

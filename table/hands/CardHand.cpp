@@ -42,6 +42,7 @@ CardVisibility* CardHand::AddNewCardSlot() {
 }
 
 void CardHand::AdjustFinalHandUI(bool clearEmpty) {
+  for (CardVisibility* slot : cards) slot->StopFlight();
   std::vector<const Card*> collected;
   for (const CardVisibility* slot : cards) {
     if (!clearEmpty || slot->card) collected.push_back(slot->card);
@@ -82,7 +83,7 @@ CardVisibility* CardHand::SlotOf(const Card* card) const {
 }
 
 void CardHand::ShowMoveAnimation(const Card* card, engine::Vec3 start) {
-  if (CardVisibility* slot = SlotOf(card)) slot->StartRoutine(slot->MoveCard(start));
+  if (CardVisibility* slot = SlotOf(card)) slot->Fly(start);
 }
 
 void CardHand::ZoomSpecificCard(float /*scale*/, const Card* card) {

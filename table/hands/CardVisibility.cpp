@@ -48,6 +48,7 @@ void CardVisibility::HideCard() {
 }
 
 void CardVisibility::Reset() {
+  StopFlight();
   card = nullptr;
   if (image) image->sprite = BackFace();
   if (isHighlighted) {
@@ -84,6 +85,7 @@ engine::Routine CardVisibility::MoveCard(engine::Vec3 start) {
   const engine::Clock& clock = engine::Device::Current().GetClock();
   const engine::Vec3 end = rect.WorldPosition();
   const engine::Vec3 layoutPosition = rect.LocalPosition();
+  flightLayout_ = layoutPosition;
   const double startTime = clock.GameTime();
   while (true) {
     const double elapsed = clock.GameTime() - startTime;
@@ -93,6 +95,20 @@ engine::Routine CardVisibility::MoveCard(engine::Vec3 start) {
     co_await engine::NextFrame();
   }
   rect.SetLocalPosition(layoutPosition);
+}
+
+void CardVisibility::Fly(engine::Vec3 start) {
+  StopFlight();
+  flight_ = StartRoutine(MoveCard(start));
+}
+
+void CardVisibility::StopFlight() {
+  if (!flight_) return;
+  if (gameObject().GetWorld().GetScheduler().IsRunning(flight_)) {
+    StopRoutine(flight_);
+    gameObject().Rect().SetLocalPosition(flightLayout_);
+  }
+  flight_ = {};
 }
 
 void CardVisibility::OnPointerDown(const engine::PointerEvent& event) {

@@ -54,6 +54,11 @@ class CardVisibility : public engine::Cloneable<CardVisibility>, public engine::
   // The card's flight, in game time: from start to where the element is now, linearly over
   // kFlightSeconds, then back to its layout position.
   engine::Routine MoveCard(engine::Vec3 start);
+  // Starts the flight, replacing one in progress.
+  void Fly(engine::Vec3 start);
+  // Ends a flight in progress at its layout position at once, so that the hand can be laid out
+  // anew; a flight that ended later would put back the layout position it started with.
+  void StopFlight();
 
   void OnPointerDown(const engine::PointerEvent& event) override;
   void OnPointerUp(const engine::PointerEvent& event) override;
@@ -64,6 +69,8 @@ class CardVisibility : public engine::Cloneable<CardVisibility>, public engine::
 
  private:
   static std::string BackFace();
+  engine::RoutineId flight_;
+  engine::Vec3 flightLayout_{};
 };
 
 }  // namespace quorrel

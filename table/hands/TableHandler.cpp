@@ -73,7 +73,7 @@ CardVisibility* TableHandler::SetTopCard(const Card* card, std::optional<engine:
   auto* element = made.GetComponent<CardVisibility>();
   element->SetCard(card);
   element->ShowCard();
-  if (startPosTrans) element->StartRoutine(element->MoveCard(*startPosTrans));
+  if (startPosTrans) element->Fly(*startPosTrans);
   pile.push_back(element);
   return element;
 }

@@ -75,6 +75,7 @@ void GameController::InitGame() {
   ReportMatchPlayed();
   phase = TurnPhase::Dealing;
   timeOutDeferred = false;
+  if (deck) deck->SetCard(nullptr);  // the draw pile shows its back
   if (auto* deckObject = CardDeck::Instance()) (void)deckObject->InitDeck();
   auto& settings = MatchSettings::Current();
   if (settings.DealerIndex == -1) {

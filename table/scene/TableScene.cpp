@@ -41,10 +41,10 @@ struct SeatLayout {
 };
 
 constexpr std::array<SeatLayout, 4> kSeats{{
-    {{0.5f, 0.0f}, {0, 95}, 0, 520, 1.0f, 4, {-360, 80}, {40, 110}},
-    {{0.0f, 0.5f}, {115, 0}, -90, 360, 0.62f, 3, {90, -230}, {110, 40}},
-    {{0.5f, 1.0f}, {0, -80}, 180, 360, 0.62f, 3, {-260, -75}, {110, -40}},
-    {{1.0f, 0.5f}, {-115, 0}, 90, 360, 0.62f, 3, {-90, 230}, {-110, -40}},
+    {{0.5f, 0.0f}, {0, 118}, 0, 520, 1.0f, 4, {-360, 90}, {130, 40}},
+    {{0.0f, 0.5f}, {115, 0}, -90, 360, 0.62f, 3, {90, 230}, {140, 0}},
+    {{0.5f, 1.0f}, {0, -80}, 180, 360, 0.62f, 3, {-260, -75}, {140, 0}},
+    {{1.0f, 0.5f}, {-115, 0}, 90, 360, 0.62f, 3, {-90, -230}, {-140, 0}},
 }};
 
 GameObject& Element(GameObject& parent, const std::string& name, Vec2 position, Vec2 size) {
@@ -157,12 +157,12 @@ void BuildTableScene(engine::World& world, const std::function<void(GameObject& 
   auto& pile = pileArea.AddComponent<TableHandler>();
   pile.cardRef = &discardTemplate;
 
-  auto& arrows = Element(table, "Direction", {0, 20}, {300, 300});
+  auto& arrows = Element(table, "Direction", {0, 20}, {420, 420});
   GameObject* indicators[2];
   for (int i = 0; i < 2; ++i) {
-    auto& arrow = Element(arrows, i == 0 ? "ArrowBack" : "ArrowForward", {}, {300, 300});
+    auto& arrow = Element(arrows, i == 0 ? "ArrowBack" : "ArrowForward", {}, {420, 420});
     auto& image = Picture(arrow, "UI/Arrow");
-    image.color = {1, 1, 1, 0.18f};
+    image.color = {1, 1, 1, 0.1f};
     if (i == 0) arrow.Rect().localScale = {-1, 1, 1};
     arrow.SetActive(i == 1);
     indicators[i] = &arrow;
