@@ -1,18 +1,31 @@
 #pragma once
-// Usage events: one event name at a time, fire and forget. Each event is written to the device's
-// log; the analytics client, once installed, receives it too.
+// Usage events, fire and forget. Each device sends its events to one sink: by default a line per
+// event appended to "events.log" in the device's data directory; the cloud backend's analytics
+// replaces it when it starts. Sending never fails for the caller.
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace quorrel {
 
 class AnalyticsController {
  public:
-  using Sink = std::function<void(std::string_view eventName)>;
+  using Sink = std::function<void(std::string_view name)>;
 
-  static void LogEvent(std::string_view eventName);
-  // The current device's receiver of usage events (none = the log only).
+  AnalyticsController() = delete;
+
+  // Sends the event when its name is valid; an invalid name is dropped with one log line.
+  static void LogEvent(std::string_view name);
+
+  // Replaces the current device's sink; an empty sink restores the local events log.
   static void SetSink(Sink sink);
+
+  // 1 to 100 bytes of ASCII letters, digits, '_', '-' and '.'.
+  static bool IsValidEventName(std::string_view name);
+
+  // prefix followed by suffix with every blank removed: ("ItemPurchased_", "Golden Card") gives
+  // "ItemPurchased_GoldenCard".
+  static std::string EventNameWithSuffix(std::string_view prefix, std::string_view suffix);
 };
 
 }  // namespace quorrel

@@ -182,7 +182,7 @@ TEST_F(MainMenuTest, TheFirstRunAsksToLearnAndYesOpensTheRules) {
   harness.Advance(0.3);  // slid in
   Press("Yes", 0.7);
   EXPECT_NE(RulesUI::Instance(), nullptr);
-  EXPECT_TRUE(log().Contains("Usage event: FirstTimePopup_LearnPressed"));
+  EXPECT_TRUE(EventSent("FirstTimePopup_LearnPressed"));
 
   // The stored flag means the question is asked once.
   settings().Load();

@@ -39,7 +39,7 @@ TEST_F(TitleBarTest, TheProfileButtonRemembersThePressHidesTheHintAndOpensThePro
   Press("Profile");
   EXPECT_FALSE(IsShown("EditProfileIcon"));
   EXPECT_EQ(opened, 1);
-  EXPECT_TRUE(log().Contains("Usage event: ProfilePressed"));
+  EXPECT_TRUE(EventSent("ProfilePressed"));
   settings().Load();  // it was saved
   EXPECT_EQ(settings().GetInt("ProfileIconPressed"), 1);
 

@@ -23,7 +23,7 @@ std::int32_t& GameModeSelectionUI::DefaultGameMode() {
 }
 
 std::string GameModeSelectionUI::TemplatePath(ModeType type) {
-  return "Prefabs/UI/GameModeSelectionUI_" + std::string(ModeTypeName(type));
+  return "Prefabs/UI/GameModeSelectionUI_" + std::string(ToString(type));
 }
 
 GameModeSelectionUI* GameModeSelectionUI::ShowUI(ModeType type) {

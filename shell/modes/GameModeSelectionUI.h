@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/modes/ModeType.h"
+#include "common/Enums.h"
 #include "shell/modes/ToggleGroupExtended.h"
 #include "shell/screens/FadingUI.h"
 

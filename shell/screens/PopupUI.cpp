@@ -32,7 +32,7 @@ engine::TweenOptions Slide(const engine::GameObject& panel, float distance, engi
 
 }  // namespace
 
-std::string PopupUI::TemplatePath(PopupType popup) { return "Prefabs/UI/" + std::string(PopupTypeName(popup)); }
+std::string PopupUI::TemplatePath(PopupType popup) { return "Prefabs/UI/" + std::string(ToString(popup)); }
 
 PopupUI* PopupUI::ShowUI(PopupType popup) {
   RegisterScreenComponents();

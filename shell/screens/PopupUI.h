@@ -17,7 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "shell/screens/BaseUI.h"
-#include "shell/screens/PopupType.h"
+#include "common/Enums.h"
 
 namespace quorrel {
 

@@ -6,10 +6,13 @@ namespace quorrel {
 
 namespace {
 engine::Routine WaitTillClosed(engine::Ref<const ScreenBase> screen) {
-  co_await engine::WaitUntil([screen] {
+  // A named awaiter: a capturing lambda made inside the co_await expression is destroyed twice by
+  // some compilers.
+  auto closed = engine::WaitUntil([screen] {
     const ScreenBase* alive = screen.get();
     return !alive || alive->IsClosed();
   });
+  co_await closed;
 }
 }  // namespace
 

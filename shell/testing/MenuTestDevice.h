@@ -1,6 +1,8 @@
 #pragma once
 // A headless phone with the app's scenes registered (the table scene only counts its loads) and
 // short-hands for reading what the player sees.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,14 @@ class MenuTestDevice : public ::testing::Test {
   void Press(std::string_view control, double settle = 0.4) {
     ASSERT_TRUE(harness.Tap(control)) << "no shown control named " << control;
     harness.Advance(settle);
+  }
+
+  // The usage event was written to the device's local events log.
+  bool EventSent(std::string_view name) {
+    std::ifstream file(harness.DataDir() / "events.log");
+    std::stringstream lines;
+    lines << file.rdbuf();
+    return lines.str().find(" " + std::string(name) + "\n") != std::string::npos;
   }
 
   bool IsShown(std::string_view name) { return harness.Find(name) != nullptr; }
