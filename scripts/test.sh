@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+# Test machines have no sound card; tests that want another driver set their own.
+export SDL_AUDIODRIVER=dummy
 
 echo "== build (optimised)"
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
