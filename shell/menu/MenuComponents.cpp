@@ -1,0 +1,26 @@
+#include "shell/menu/MenuComponents.h"
+
+#include <mutex>
+
+#include "engine/ui/TemplateComponents.h"
+#include "shell/menu/MainMenuUI.h"
+#include "shell/menu/OptionsUI.h"
+#include "shell/menu/TitleBarUI.h"
+#include "shell/modes/ModeComponents.h"
+
+namespace quorrel {
+
+void RegisterMenuComponents() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterModeComponents();
+    using engine::TemplateComponents;
+    TemplateComponents::Register<MainMenuUI>("MainMenuUI", [](MainMenuUI& menu, engine::TemplateFields& fields) {
+      fields.Read("loaders", menu.loaderPaths);
+    });
+    TemplateComponents::Register<TitleBarUI>("TitleBarUI");
+    TemplateComponents::Register<OptionsUI>("OptionsUI");
+  });
+}
+
+}  // namespace quorrel

@@ -1,0 +1,25 @@
+#include "shell/menu/PlatformServices.h"
+
+#include "engine/core/Device.h"
+
+namespace quorrel {
+
+PlatformServices& PlatformServices::Current() { return engine::Device::Current().Static<PlatformServices>(); }
+
+void PlatformServices::OpenUrl(const std::string& url) const {
+  if (openUrl) {
+    openUrl(url);
+  } else {
+    engine::DeviceLog().Info("Open web address: " + url);
+  }
+}
+
+void PlatformServices::ShareText(const std::string& text) const {
+  if (shareText) {
+    shareText(text);
+  } else {
+    engine::DeviceLog().Info("Share text: \"" + text + "\"");
+  }
+}
+
+}  // namespace quorrel
