@@ -160,6 +160,10 @@ void MultiplayerHandler::HandleMessage(const std::string& userId, const Json& me
     case 'Q': return HandleRequest(userId, received.what, std::move(received.payload));
     case 'R': return HandleResponse(userId, received.what, std::move(received.payload));
     case 'G':
+      // On the local network only the host names the seats, loads the scene, and stays master.
+      if (IsLan() && (received.what == 'M' || ((received.what == 'P' || received.what == 'L') && userId != MasterUserId))) {
+        return Drop(userId, std::string("command G") + received.what + " from a client of the local network");
+      }
       HandlePublic(userId, received.what, std::move(received.payload));
       // The LAN host relays what one client broadcasts to the others.
       if (IsLan() && IsMaster() && userId != UserId) ForwardPublicMessageToOthersExceptSender(userId, received.message);
@@ -225,7 +229,6 @@ void MultiplayerHandler::HandlePublic(const std::string& sender, char what, Json
       if (!own) events.OnGameDataEvent.Raise(sender, payload);
       return;
     case 'M': {
-      if (IsLan()) return Drop(sender, "a master change on the local network");
       const auto room = PlayersInRoom();
       if (!room.empty() && std::find(room.begin(), room.end(), sender) == room.end()) {
         return Drop(sender, "a master change from outside the room");
