@@ -7,13 +7,13 @@
 namespace quorrel {
 
 struct OnlinePlayerData {
-  int localIndex = 0;  // the seat on this device
+  int localIndex = -1;  // the seat on this device; -1 while not yet placed
   std::string userId;
   bool isBot = false;
   bool isTimedOut = false;
   nlohmann::json profile = nlohmann::json::object();  // the short profile other players see
-  bool isPlayAgain = false;
-  bool isConnected = true;
+  bool hasAskedForPlayAgain = false;
+  bool isConnected = true;  // false while the player is out of the room
 };
 
 }  // namespace quorrel

@@ -1,0 +1,795 @@
+#include "multiplayer/sync/MultiplayerDataController.h"
+
+#include <algorithm>
+
+#include "engine/core/Device.h"
+#include "multiplayer/LocalPlayer.h"
+#include "multiplayer/MessageChecks.h"
+#include "multiplayer/MultiplayerHandler.h"
+#include "multiplayer/sync/RejoinInfo.h"
+#include "multiplayer/sync/SeatList.h"
+#include "multiplayer/sync/SeatNumbering.h"
+#include "multiplayer/sync/SyncDiagnostics.h"
+#include "table/cards/CardDeck.h"
+#include "table/cards/PseudoRandom.h"
+#include "table/cards/ReferenceDeck.h"
+#include "table/hands/TableHandler.h"
+#include "table/match/GameController.h"
+#include "table/match/MatchSettings.h"
+#include "table/players/Player.h"
+#include "table/scene/TableScene.h"
+#include "table/timer/TimerHandler.h"
+
+namespace quorrel {
+
+namespace {
+
+using Json = nlohmann::json;
+
+GameController* Table() { return GameController::Instance(); }
+
+bool IsPrefix(const std::vector<std::string>& prefix, const std::vector<std::string>& list) {
+  return prefix.size() <= list.size() && std::equal(prefix.begin(), prefix.end(), list.begin());
+}
+
+void Drop(const std::string& sender, const std::string& what, const std::string& reason) {
+  LogSyncDiagnostic("Dropped " + what + " from " + sender.substr(0, 40) + ": " + reason);
+}
+
+}  // namespace
+
+// Set-up and teardown.
+
+void MultiplayerDataController::Awake() {
+  RegisterInstance(this);
+  Subscribe();
+}
+
+void MultiplayerDataController::OnDestroy() {
+  Unsubscribe();
+  UnbindSeats();
+  ClearInstance(this);
+}
+
+void MultiplayerDataController::Subscribe() {
+  auto& events = MultiplayerEvents::Current();
+  subscriptions_ = {
+      events.OnProfileDataEvent.Subscribe([this](const std::string& s, const Json& p) { ParseOnlineProfileData(s, p); }),
+      events.OnGameDataEvent.Subscribe([this](const std::string& s, const Json& p) { ReceiveDataFromServer(s, p); }),
+      events.OnFullGameDataEvent.Subscribe([this](const std::string& s, const Json& p) { ReceiveFullGameData(s, p); }),
+      events.OnGameDataRequestedEvent.Subscribe([this](const std::string& s, const Json& p) { UserAskedForGameData(s, p); }),
+      events.OnRequestedGameDataEvent.Subscribe(
+          [this](const std::string& s, const Json& p) { RequestedGameDataReceived(s, p); }),
+  };
+  joinSubscription_ =
+      events.OnPlayerJoinedOrLeft.Subscribe([this](const std::string& user, bool joined) { OnPlayerJoinedOrLeft(user, joined); });
+}
+
+void MultiplayerDataController::Unsubscribe() {
+  auto& events = MultiplayerEvents::Current();
+  if (subscriptions_.size() == 5) {
+    events.OnProfileDataEvent.Unsubscribe(subscriptions_[0]);
+    events.OnGameDataEvent.Unsubscribe(subscriptions_[1]);
+    events.OnFullGameDataEvent.Unsubscribe(subscriptions_[2]);
+    events.OnGameDataRequestedEvent.Unsubscribe(subscriptions_[3]);
+    events.OnRequestedGameDataEvent.Unsubscribe(subscriptions_[4]);
+  }
+  events.OnPlayerJoinedOrLeft.Unsubscribe(joinSubscription_);
+  subscriptions_.clear();
+}
+
+void MultiplayerDataController::Update() {
+  // A device that lost mastership no longer speaks for the match: its snapshot would be stale.
+  const bool master = IsMultiplayer && IsMaster();
+  if (wasMaster_ && !master) {
+    fullData.clear();
+    CancelAllSnapshots();
+  }
+  wasMaster_ = master;
+}
+
+MultiplayerHandler* MultiplayerDataController::Connection() { return MultiplayerHandler::Instance(); }
+
+double MultiplayerDataController::RealNow() const { return engine::CurrentDevice().GetClock().RealTime(); }
+
+// Seats.
+
+bool MultiplayerDataController::IsMaster() const {
+  if (!IsMultiplayer) return true;
+  const MultiplayerHandler* connection = Connection();
+  return connection && connection->IsMaster();
+}
+
+int MultiplayerDataController::GetMasterIndex() const {
+  if (!IsMultiplayer || OnlinePlayers.empty()) return 0;
+  return std::max(0, OnlinePlayers.front().localIndex);
+}
+
+int MultiplayerDataController::GetServerIndex(int playerIndex) const {
+  const int n = SeatCount();
+  if (n == 0) return 0;
+  return (((playerIndex + n - GetMasterIndex()) % n) + n) % n;
+}
+
+OnlinePlayerData* MultiplayerDataController::SeatData(int seat) {
+  for (OnlinePlayerData& data : OnlinePlayers) {
+    if (data.localIndex == seat) return &data;
+  }
+  return nullptr;
+}
+
+const OnlinePlayerData* MultiplayerDataController::SeatData(int seat) const {
+  return const_cast<MultiplayerDataController*>(this)->SeatData(seat);
+}
+
+bool MultiplayerDataController::IsPlayerLocal(const OnlinePlayerData& player) const {
+  if (player.userId.empty() || IsBotUserId(player.userId)) return false;
+  const MultiplayerHandler* connection = Connection();
+  const LocalPlayer& local = LocalPlayer::Current();
+  return (connection && player.userId == connection->UserId) ||
+         (!local.socialId.empty() && player.userId == local.socialId) ||
+         (!local.cloudUserId.empty() && player.userId == local.cloudUserId) ||
+         player.userId == engine::CurrentDevice().UniqueId();
+}
+
+void MultiplayerDataController::BindSeats() {
+  GameController* table = Table();
+  if (!table) return;
+  for (Player* player : table->players) player->onlinePlayerData = nullptr;
+  if (!IsMultiplayer) return;
+  for (OnlinePlayerData& data : OnlinePlayers) {
+    if (data.localIndex >= 0 && data.localIndex < table->SeatCount()) {
+      table->players[static_cast<std::size_t>(data.localIndex)]->onlinePlayerData = &data;
+    }
+  }
+}
+
+void MultiplayerDataController::UnbindSeats() {
+  if (GameController* table = Table()) {
+    for (Player* player : table->players) player->onlinePlayerData = nullptr;
+  }
+}
+
+bool MultiplayerDataController::MatchOver() const {
+  const GameController* table = Table();
+  return table && table->phase == TurnPhase::Over;
+}
+
+std::vector<std::string> MultiplayerDataController::CardCodes() const {
+  std::vector<std::string> codes;
+  if (const auto& deck = DeviceReferenceDeck(); deck) {
+    for (const Card& card : deck.value()) codes.push_back(card.name);
+  }
+  return codes;
+}
+
+// The match logic's calls.
+
+void MultiplayerDataController::StartGame() {
+  BindSeats();
+  if (restoring_) return;  // the snapshot being applied rebuilds the table itself
+  GameController* table = Table();
+  if (!table) return;
+  if (IsMaster()) {
+    MatchSettings::Current().DealerIndex = -1;
+    dealStarted_ = true;
+    SendTurnMessage(TurnMessage{.id = lastMessageId + 1,
+                                .seed = PseudoRandom::Seed(),
+                                .dealer = -1,
+                                .turn = turnCounter,
+                                .serverIndex = GetServerIndex(table->PlayerIndex),
+                                .actions = {}});
+    table->InitGame();
+    return;
+  }
+  if (!gameData.empty()) ParseGameData();
+}
+
+bool MultiplayerDataController::EnableTurn(Player& player) {
+  if (turnCounter == -1) turnCounter = 0;
+  previousTurn_ = turnCounter;
+  previousActions_ = std::move(playedCards);
+  ++turnCounter;
+  playedCards.clear();
+  // The previous turn's replay has finished once the next turn starts.
+  isGameParsing = false;
+  if (gameData.contains(turnCounter) && player.isLocal && !IsMaster()) {
+    MarkLocalSeatPlayedElsewhere();
+    return false;
+  }
+  return true;
+}
+
+bool MultiplayerDataController::CanSendCardOnServer(const Player& player) const {
+  if (!IsMultiplayer || MatchOver()) return false;
+  const OnlinePlayerData* data = player.onlinePlayerData;
+  if (!data) return false;
+  if (player.isLocal) return !data->isTimedOut;
+  return IsMaster() && data->isBot;
+}
+
+bool MultiplayerDataController::PlayCard(const std::string& action) {
+  if (!IsMultiplayer) return true;
+  GameController* table = Table();
+  if (!table || !table->HasActivePlayer()) return false;
+  Player& player = table->ActivePlayer();
+  // A step that began while this device authored the seat may reach here after authorship moved
+  // (a takeover, a change of master): it must neither be sent nor performed.
+  if (!CanSendCardOnServer(player)) {
+    LogSyncDiagnostic("Refused action " + action + " of a seat this device does not play.");
+    return false;
+  }
+  if (!gameData.contains(turnCounter) || IsMaster()) {
+    if (turnCounter == -1) turnCounter = 0;
+    playedCards.push_back(action);
+    ++lastMessageId;
+    const TurnMessage message{.id = lastMessageId + 1,
+                              .seed = PseudoRandom::Seed(),
+                              .dealer = MatchSettings::Current().DealerIndex,
+                              .turn = turnCounter,
+                              .serverIndex = GetServerIndex(table->PlayerIndex),
+                              .actions = playedCards};
+    SendTurnMessage(message);
+    if (IsMaster()) {
+      // The master answers requests for this turn with what it decided, and shows the state
+      // before the action in its snapshot.
+      gameData[turnCounter] = message;
+      const Json snapshot = GetFullGameData();
+      fullData = snapshot.is_null() ? std::string() : snapshot.dump();
+    }
+    return true;
+  }
+  if (turnCounter > 0 && player.isLocal) {
+    LogSyncDiagnostic("Trying to overwrite existing data.");
+    MarkLocalSeatPlayedElsewhere();
+    StartRoutine(ReplayNextFrame());
+  }
+  return false;
+}
+
+engine::Routine MultiplayerDataController::ReplayNextFrame() {
+  const int generation = generation_;
+  co_await engine::NextFrame();
+  if (generation != generation_) co_return;
+  isGameParsing = false;
+  CheckForCurrentTurnAndPlayCards();
+}
+
+void MultiplayerDataController::AskForDiscard(Player&) {
+  isGameParsing = false;
+  CheckForCurrentTurnAndPlayCards();
+}
+
+void MultiplayerDataController::TimeOut(Player& player) {
+  GameController* table = Table();
+  if (!IsMultiplayer || !table || MatchOver()) return;
+  if (stallWatch_) StopRoutine(stallWatch_);
+  stallWatch_ = StartRoutine(StallWatch(player.seatIndex, turnCounter));
+}
+
+void MultiplayerDataController::MarkLocalSeatPlayedElsewhere() {
+  if (OnlinePlayerData* local = SeatData(0)) {
+    local->isTimedOut = true;
+    local->isBot = true;
+  }
+}
+
+// Sending and receiving per-turn messages.
+
+void MultiplayerDataController::SendTurnMessage(const TurnMessage& message) {
+  if (MultiplayerHandler* connection = Connection()) connection->SendGameData(message.ToJson());
+}
+
+bool MultiplayerDataController::MaySendTurnOf(const std::string& sender, int serverIndex) const {
+  const MultiplayerHandler* connection = Connection();
+  if (connection && sender == connection->MasterUserId) return true;
+  if (serverIndex < 0 || serverIndex >= SeatCount()) return false;
+  const OnlinePlayerData& seat = OnlinePlayers[static_cast<std::size_t>(serverIndex)];
+  return !seat.isBot && seat.userId == sender;
+}
+
+void MultiplayerDataController::ReceiveDataFromServer(const std::string& sender, const Json& payload) {
+  if (!IsMultiplayer) return;
+  auto read = ReadTurnMessage(payload, SeatCount(), CardCodes());
+  if (!read) return Drop(sender, "a turn message", read.error().message);
+  const TurnMessage& message = read.value();
+  if (!MaySendTurnOf(sender, message.serverIndex) || (message.IsDeal() && !MaySendTurnOf(sender, -1))) {
+    return Drop(sender, "a turn message", "the sender does not play that seat");
+  }
+  if (message.id <= lastMessageId) {
+    LogSyncDiagnostic("Some old data received.");
+    return;
+  }
+  if (message.id > lastMessageId + kMaxMessageIdStep) return Drop(sender, "a turn message", "its number jumps too far");
+  if (MatchOver() && !message.IsDeal()) return Drop(sender, "a turn message", "the match is over");
+  if (message.turn < turnCounter) {
+    if (!IsMaster() && message.turn == previousTurn_ && MaySendTurnOf(sender, -1) && message.actions != previousActions_) {
+      lastMessageId = message.id;
+      return RequestSnapshot("The master played turn " + std::to_string(message.turn) + " otherwise.");
+    }
+    return Drop(sender, "a turn message", "its turn has passed");
+  }
+  if (message.turn == turnCounter && IsMaster() && !IsPrefix(playedCards, message.actions)) {
+    // The master took this turn over; what the owner sent late does not count.
+    return Drop(sender, "a turn message", "it does not continue the turn as the master played it");
+  }
+
+  lastMessageId = message.id;
+  lastRecievedTurn = message.turn;
+  gameData[message.turn] = message;
+
+  GameController* table = Table();
+  const bool forLocalSeat = table && message.turn == turnCounter && table->PlayerIndex == 0 && !message.IsDeal();
+  if (forLocalSeat) return TakeOverLocalSeat();
+  if (!isGameParsing) ParseGameData();
+}
+
+// Another device sent the actions of this device's own seat for the current turn: it took the
+// turn over. Local steps stop, and the received actions are replayed in their place.
+void MultiplayerDataController::TakeOverLocalSeat() {
+  GameController* table = Table();
+  OnlinePlayerData* local = SeatData(0);
+  if (!table || !local) return;
+  const bool wasOurs = !local->isTimedOut;
+  MarkLocalSeatPlayedElsewhere();
+  if (wasOurs && table->IsAwaitingChoice()) {
+    table->StopTurnRoutines();
+    table->SetDeckInteraction(false);
+    table->ActivePlayer().EndPlayerInteraction();
+    isGameParsing = false;
+  }
+  // During a draw under way the chain asks for the next action itself when it ends.
+  if (table->IsAwaitingChoice() && !isGameParsing) CheckForCurrentTurnAndPlayCards();
+}
+
+void MultiplayerDataController::ParseGameData() {
+  if (gameData.empty() || !IsMultiplayer) return;
+  const auto found = gameData.find(turnCounter);
+  if (found == gameData.end()) {
+    LogSyncDiagnostic("Data not found for turn: " + std::to_string(turnCounter) + ". Ask for data from master.");
+    AskForMissingGameData();
+    return;
+  }
+  const TurnMessage& message = found->second;
+  if (!message.IsDeal()) {
+    if (Table()) CheckForCurrentTurnAndPlayCards();
+    return;
+  }
+  // Only the deal's dealer means something here; other messages carry the sender's own seat.
+  MatchSettings::Current().DealerIndex = -1;
+  GameController* table = Table();
+  if (!table) return;
+  if (dealStarted_ || restoring_) return;
+  dealStarted_ = true;
+  isGameParsing = true;
+  PseudoRandom::SetSeed(message.seed);
+  table->InitGame();
+}
+
+void MultiplayerDataController::CheckForCurrentTurnAndPlayCards() {
+  if (isGameParsing || restoring_) return;
+  const auto found = gameData.find(turnCounter);
+  if (found == gameData.end()) return;
+  const TurnMessage& message = found->second;
+  if (message.turn != turnCounter || message.IsDeal()) return;
+  GameController* table = Table();
+  if (!table || !table->HasActivePlayer() || MatchOver()) return;
+  PseudoRandom::SetSeed(message.seed);
+  if (!IsPrefix(playedCards, message.actions)) {
+    RequestSnapshot("The actions of turn " + std::to_string(turnCounter) + " do not continue those applied here.");
+    return;
+  }
+  if (playedCards.size() >= message.actions.size()) return;
+  if (SeatOfServerIndex(message.serverIndex, GetMasterIndex(), SeatCount()) != table->PlayerIndex) {
+    RequestSnapshot("Unmatched player index: " + std::to_string(table->PlayerIndex) + ". Should construct the whole game.");
+    return;
+  }
+  DisplayCard(message.actions[playedCards.size()]);
+}
+
+void MultiplayerDataController::DisplayCard(const std::string& action) {
+  GameController* table = Table();
+  if (!table || !table->HasActivePlayer()) return;
+  playedCards.push_back(action);
+  isGameParsing = true;
+  if (IsMaster()) {
+    const Json snapshot = GetFullGameData();
+    fullData = snapshot.is_null() ? std::string() : snapshot.dump();
+  }
+  ++replayDepth_;
+  const bool performed = table->ActivePlayer().PlayCard(action);
+  --replayDepth_;
+  if (performed) return;
+  // The action does not fit the turn as this device has it: this device is out of step.
+  playedCards.pop_back();
+  isGameParsing = false;
+  const std::string reason = "Refused the replayed action " + action + " of turn " + std::to_string(turnCounter) + ".";
+  if (IsMaster()) {
+    LogSyncDiagnostic(reason);
+  } else {
+    RequestSnapshot(reason);
+  }
+}
+
+// Missing data and snapshots.
+
+void MultiplayerDataController::AskForMissingGameData() {
+  MultiplayerHandler* connection = Connection();
+  if (!connection || IsMaster() || turnCounter < 1 || lastRecievedTurn < turnCounter) return;
+  if (!askedTurns_.insert(turnCounter).second) return;  // one request per turn
+  connection->RequestGameData(connection->MasterUserId, Json{{"c", std::to_string(turnCounter)}});
+}
+
+// Asks the master for a turn nobody has played yet: it answers with its snapshot.
+void MultiplayerDataController::RequestSnapshot(const std::string& reason) {
+  LogSyncDiagnostic(reason);
+  MultiplayerHandler* connection = Connection();
+  if (!connection || IsMaster() || connection->MasterUserId.empty()) return;
+  const double now = RealNow();
+  if (snapshotAskedAt_ >= 0 && now - snapshotAskedAt_ < kSnapshotRetrySeconds) return;
+  snapshotAskedAt_ = now;
+  int latest = std::max(turnCounter, lastRecievedTurn);
+  if (!gameData.empty()) latest = std::max(latest, gameData.rbegin()->first);
+  const int ahead = latest + 1;
+  askedTurns_.insert(ahead);
+  connection->RequestGameData(connection->MasterUserId, Json{{"c", std::to_string(ahead)}});
+}
+
+bool MultiplayerDataController::HoldsLaterTurn() const {
+  return !gameData.empty() && gameData.rbegin()->first > turnCounter;
+}
+
+void MultiplayerDataController::UserAskedForGameData(const std::string& userId, const Json& payload) {
+  if (!IsMultiplayer || !IsMaster()) return Drop(userId, "a data request", "this device is not the master");
+  const bool seated = std::any_of(OnlinePlayers.begin(), OnlinePlayers.end(),
+                                  [&](const OnlinePlayerData& seat) { return !seat.isBot && seat.userId == userId; });
+  if (!seated) return Drop(userId, "a data request", "the sender holds no seat");
+  auto turn = ReadWholeNumber(payload.is_object() && payload.contains("c") ? payload["c"] : Json(), -1, MessageLimits::kMaxTurn);
+  if (!turn) return Drop(userId, "a data request", "\"c\" " + turn.error().message);
+  const auto found = gameData.find(static_cast<int>(turn.value()));
+  MultiplayerHandler* connection = Connection();
+  if (found != gameData.end() && connection) {
+    connection->SendGameData(userId, found->second.ToJson());
+    return;
+  }
+  CancelSnapshotFor(userId);
+  snapshotWaits_[userId] = StartRoutine(SendSnapshotWhenReady(userId, generation_));
+}
+
+void MultiplayerDataController::RequestedGameDataReceived(const std::string& sender, const Json& payload) {
+  const MultiplayerHandler* connection = Connection();
+  if (!IsMultiplayer || !connection || sender != connection->MasterUserId) {
+    return Drop(sender, "an answer with turn data", "it is not from the master");
+  }
+  auto read = ReadTurnMessage(payload, SeatCount(), CardCodes());
+  if (!read) return Drop(sender, "an answer with turn data", read.error().message);
+  TurnMessage& message = read.value();
+  if (!askedTurns_.contains(message.turn)) return Drop(sender, "an answer with turn data", "that turn was not asked for");
+  if (gameData.contains(message.turn)) return;
+  gameData[message.turn] = std::move(message);
+  if (!isGameParsing) ParseGameData();
+}
+
+engine::Routine MultiplayerDataController::SendSnapshotWhenReady(std::string userId, int generation) {
+  const double deadline = RealNow() + kSnapshotWaitSeconds;
+  co_await engine::WaitUntil([this, generation, deadline] {
+    return !fullData.empty() || generation != generation_ || !IsMaster() || RealNow() > deadline;
+  });
+  snapshotWaits_.erase(userId);
+  if (generation != generation_ || !IsMaster() || fullData.empty()) co_return;
+  if (MultiplayerHandler* connection = Connection()) connection->SendFullGameData(userId, Json::parse(fullData));
+}
+
+void MultiplayerDataController::CancelSnapshotFor(const std::string& userId) {
+  const auto found = snapshotWaits_.find(userId);
+  if (found == snapshotWaits_.end()) return;
+  StopRoutine(found->second);
+  snapshotWaits_.erase(found);
+}
+
+void MultiplayerDataController::CancelAllSnapshots() {
+  for (const auto& [user, routine] : snapshotWaits_) StopRoutine(routine);
+  snapshotWaits_.clear();
+}
+
+Json MultiplayerDataController::GetFullGameData() const {
+  const GameController* table = Table();
+  if (turnCounter < 2 || !table || !table->HasActivePlayer()) return nullptr;
+  MatchSnapshot snapshot;
+  snapshot.turn = TurnMessage{.id = lastMessageId + 1,
+                              .seed = PseudoRandom::Seed(),
+                              .dealer = MatchSettings::Current().DealerIndex,
+                              .turn = turnCounter,
+                              .serverIndex = GetServerIndex(table->PlayerIndex),
+                              .actions = playedCards};
+  if (const auto* pile = TableHandler::Instance()) snapshot.pile = pile->SerializeTable();
+  if (const auto* deck = CardDeck::Instance()) snapshot.deck = deck->SerializeDeck();
+  for (const OnlinePlayerData& seat : OnlinePlayers) {
+    const int local = seat.localIndex;
+    snapshot.hands.push_back(local >= 0 && local < table->SeatCount()
+                                 ? table->players[static_cast<std::size_t>(local)]->hand->SerializeHand()
+                                 : std::vector<std::string>{});
+  }
+  snapshot.seatState = table->ActivePlayer().SerializePlayer();
+  snapshot.direction = table->PlayDirection;
+  return snapshot.ToJson();
+}
+
+void MultiplayerDataController::ReceiveFullGameData(const std::string& sender, const Json& payload) {
+  const MultiplayerHandler* connection = Connection();
+  if (!connection || sender != connection->MasterUserId) return Drop(sender, "a snapshot", "it is not from the master");
+  if (restoring_) return Drop(sender, "a snapshot", "a snapshot is being applied");
+  StartRoutine(ParseWholeGameData(payload, sender));
+}
+
+engine::Routine MultiplayerDataController::ParseWholeGameData(Json payload, std::string sender) {
+  restoring_ = true;
+  const int generation = generation_;
+  // The master sends its seat list before the snapshot, by another path.
+  const double deadline = RealNow() + kSnapshotWaitSeconds;
+  co_await engine::WaitUntil([this, deadline] { return !OnlinePlayers.empty() || RealNow() > deadline; });
+  auto read = ReadMatchSnapshot(payload, SeatCount(), CardCodes());
+  if (generation != generation_ || !read) {
+    restoring_ = false;
+    if (!read) {
+      snapshotAskedAt_ = -1;
+      RequestSnapshot("Dropped a snapshot from " + sender.substr(0, 40) + ": " + read.error().message);
+    }
+    co_return;
+  }
+  const MatchSnapshot snapshot = std::move(read.value());
+  lastMessageId = std::max(lastMessageId, snapshot.turn.id);
+
+  if (!IsMultiplayer) {
+    // After a restart the rules of the match come from the rejoin keys.
+    const RejoinInfo info = RejoinInfo::Load(engine::CurrentDevice().Settings());
+    MatchSettings::Current().IsWildCardEnabled = info.isWildEnabled;
+    MatchSettings::Current().Is2v2 = info.is2v2;
+  }
+  IsMultiplayer = true;
+  if (stallWatch_) StopRoutine(stallWatch_);
+  engine::CurrentDevice().Scenes().LoadScene(kTableSceneName);
+  co_await engine::NextFrame();
+  co_await engine::WaitUntil([] { return Table() != nullptr; });
+  co_await engine::NextFrame();
+  restoring_ = false;
+  if (generation != generation_) co_return;
+  if (!ApplySnapshot(snapshot)) {
+    snapshotAskedAt_ = -1;
+    RequestSnapshot("A snapshot could not be applied.");
+  }
+}
+
+bool MultiplayerDataController::ApplySnapshot(const MatchSnapshot& snapshot) {
+  GameController* table = Table();
+  CardDeck* deck = CardDeck::Instance();
+  TableHandler* pile = TableHandler::Instance();
+  if (!table || !deck || !pile || SeatCount() != table->SeatCount()) return false;
+  BindSeats();
+  MatchSettings::Current().DealerIndex = snapshot.turn.dealer;
+  for (Player* player : table->players) player->hand->Reset();
+  for (int k = 0; k < SeatCount(); ++k) {
+    const int seat = OnlinePlayers[static_cast<std::size_t>(k)].localIndex;
+    Player& player = *table->players[static_cast<std::size_t>(seat)];
+    for (const std::string& code : snapshot.hands[static_cast<std::size_t>(k)]) {
+      table->AddCardToPlayer(seat, deck->GetCardFromReferenceDeck(code), false);
+    }
+    if (player.ShowsItsCards()) {
+      player.hand->SortCards();
+      player.hand->ShowCards();
+    }
+  }
+  if (!pile->SetTable(snapshot.pile) || !deck->SetDeck(snapshot.deck)) return false;
+
+  turnCounter = snapshot.turn.turn;
+  table->PlayerIndex = SeatOfServerIndex(snapshot.turn.serverIndex, GetMasterIndex(), SeatCount());
+  Player& active = table->ActivePlayer();
+  if (!snapshot.seatState.is_null()) active.SetCurrentPlayerData(snapshot.seatState);
+  // The master plays this device's seat for the rest of the turn; it is handed back at the next.
+  if (table->PlayerIndex == 0) MarkLocalSeatPlayedElsewhere();
+  PseudoRandom::SetSeed(snapshot.turn.seed);
+  table->PlayDirection = snapshot.direction;
+
+  // Messages of this turn or later that came meanwhile stay; older ones no longer matter.
+  std::erase_if(gameData, [&](const auto& entry) { return entry.first < turnCounter; });
+  if (!gameData.contains(turnCounter) || !IsPrefix(snapshot.turn.actions, gameData[turnCounter].actions)) {
+    gameData[turnCounter] = snapshot.turn;
+  }
+  dealStarted_ = true;
+  askedTurns_.clear();
+  snapshotAskedAt_ = -1;
+  playedCards = snapshot.turn.actions;
+  ++table->turnSerial;
+  table->phase = active.hand->AvailableCardCount() == 5 ? TurnPhase::AwaitingDraw : TurnPhase::AwaitingDiscard;
+  active.ShowHideTurnIndicator(true);
+  if (auto* timer = TimerHandler::Instance()) timer->ShowTimer();
+  if (playedCards.empty()) {
+    active.AskForDiscard();
+    return true;
+  }
+  const std::string last = playedCards.back();
+  playedCards.pop_back();
+  isGameParsing = false;
+  DisplayCard(last);
+  return true;
+}
+
+// The stalled-turn watch.
+
+engine::Routine MultiplayerDataController::StallWatch(int seat, int turn) {
+  const int generation = generation_;
+  const auto stalled = [this, seat, turn, generation] {
+    const GameController* table = Table();
+    return generation == generation_ && table && table->PlayerIndex == seat && turnCounter == turn &&
+           table->phase != TurnPhase::Over && !restoring_;
+  };
+  double deadline = RealNow() + kTakeOverSeconds;
+  int forward = 0;
+  while (stalled() && (RealNow() < deadline || !IsMaster())) {
+    if (RealNow() > deadline + kClaimSeconds) {
+      deadline = RealNow();
+      ChangeMaster(forward, seat);
+    }
+    co_await engine::NextFrame();
+  }
+  if (!stalled()) co_return;
+  if (OnlinePlayerData* data = SeatData(seat); data && !data->isBot) {
+    data->isTimedOut = true;
+    data->isBot = true;
+  }
+  Table()->PerformTimeOutAction();
+}
+
+void MultiplayerDataController::ChangeMaster(int& forward, int stalledSeat) {
+  const int n = SeatCount();
+  MultiplayerHandler* connection = Connection();
+  if (n == 0 || !connection) return;
+  // A device that holds a later turn is behind, not the others: it catches up instead.
+  if (HoldsLaterTurn()) {
+    RequestSnapshot("Turn " + std::to_string(turnCounter) + " is behind the data received; no claim.");
+    return;
+  }
+  for (int tries = 0; tries < n; ++tries) {
+    const int candidate = (stalledSeat + forward + 1) % n;
+    ++forward;
+    const OnlinePlayerData* data = SeatData(candidate);
+    if (!data || data->isBot) continue;
+    if (candidate == 0) connection->MakeMeMaster();
+    return;
+  }
+}
+
+// Seat lists.
+
+void MultiplayerDataController::ParseOnlineProfileData(const std::string& sender, const Json& list) {
+  MultiplayerHandler* connection = Connection();
+  if (!connection) return;
+  auto read = ReadSeatList(list);
+  if (!read) return Drop(sender, "a seat list", read.error().message);
+  SeatListMessage& message = read.value();
+  const auto room = connection->PlayersInRoom();
+  const bool masterPresent = !connection->MasterUserId.empty() &&
+                             (room.empty() || std::find(room.begin(), room.end(), connection->MasterUserId) != room.end());
+  const bool allowed = masterPresent ? sender == connection->MasterUserId : sender == message.masterUserId;
+  if (!allowed) return Drop(sender, "a seat list", "only the master seats the players");
+  if (!message.masterUserId.empty() && message.masterUserId != sender) {
+    return Drop(sender, "a seat list", "it names another master");
+  }
+  if (std::none_of(message.seats.begin(), message.seats.end(), [&](const auto& seat) { return IsPlayerLocal(seat); })) {
+    return Drop(sender, "a seat list", "this device holds no seat in it");
+  }
+
+  const bool sameSeats = message.seats.size() == OnlinePlayers.size() &&
+                         std::equal(message.seats.begin(), message.seats.end(), OnlinePlayers.begin(),
+                                    [](const auto& a, const auto& b) { return a.userId == b.userId; });
+  if (sameSeats) {
+    // A repeated list during the match keeps what this device knows of each seat.
+    for (std::size_t k = 0; k < OnlinePlayers.size(); ++k) OnlinePlayers[k].profile = message.seats[k].profile;
+  } else {
+    OnlinePlayers = std::move(message.seats);
+    NumberSeats(OnlinePlayers, [this](const OnlinePlayerData& seat) { return IsPlayerLocal(seat); });
+    BindSeats();
+  }
+  if (!message.masterUserId.empty()) connection->MasterUserId = message.masterUserId;
+  if (OnlinePlayersUpdateCallback) OnlinePlayersUpdateCallback(OnlinePlayers);
+}
+
+void MultiplayerDataController::SetProfiles(SeatsCallback callback) {
+  OnlinePlayersUpdateCallback = std::move(callback);
+  if (OnlinePlayersUpdateCallback && !OnlinePlayers.empty()) OnlinePlayersUpdateCallback(OnlinePlayers);
+}
+
+Json MultiplayerDataController::GetConvertedOnlineProfileData() const {
+  const MultiplayerHandler* connection = Connection();
+  return WriteSeatList(OnlinePlayers, connection ? connection->MasterUserId : std::string());
+}
+
+void MultiplayerDataController::SetSeatsAndPublish(std::vector<OnlinePlayerData> seats) {
+  OnlinePlayers = std::move(seats);
+  NumberSeats(OnlinePlayers, [this](const OnlinePlayerData& seat) { return IsPlayerLocal(seat); });
+  BindSeats();
+  if (MultiplayerHandler* connection = Connection()) connection->SendOnlinePlayersProfiles(GetConvertedOnlineProfileData());
+  if (OnlinePlayersUpdateCallback) OnlinePlayersUpdateCallback(OnlinePlayers);
+}
+
+void MultiplayerDataController::SendOnlinePlayerData(const std::string& partnerId) {
+  MultiplayerHandler* connection = Connection();
+  if (!connection) return;
+  MakeOrRenumberBotSeats(BotPlayers);
+  OnlinePlayerData own;
+  own.userId = connection->UserId;
+  own.profile = LocalPlayer::Current().shortProfile;
+  std::vector<OnlinePlayerData> others;
+  for (const std::string& user : connection->PlayersInRoom()) {
+    if (user == connection->UserId) continue;
+    if (const auto details = connection->PlayersData.find(user); details != connection->PlayersData.end()) {
+      others.push_back(details->second);
+    }
+  }
+  SetSeatsAndPublish(GenerateRandomMatchSeats(own, others, BotPlayers, partnerId));
+}
+
+void MultiplayerDataController::OnPlayerJoinedOrLeft(const std::string& userId, bool joined) {
+  if (!IsMultiplayer) return;
+  if (!joined) CancelSnapshotFor(userId);
+  if (Table() && joined && IsMaster()) {
+    if (MultiplayerHandler* connection = Connection()) connection->SendOnlinePlayersProfiles(GetConvertedOnlineProfileData());
+    CancelSnapshotFor(userId);
+    snapshotWaits_[userId] = StartRoutine(SendSnapshotWhenReady(userId, generation_));
+  }
+  const auto seat = std::find_if(OnlinePlayers.begin(), OnlinePlayers.end(),
+                                 [&](const OnlinePlayerData& data) { return !IsBotUserId(data.userId) && data.userId == userId; });
+  if (seat == OnlinePlayers.end()) return;
+  seat->isConnected = joined;
+  // A player who returns while the master plays its turn gets the seat back at its next turn.
+  const GameController* table = Table();
+  const bool playedForOnTurn = joined && table && table->PlayerIndex == seat->localIndex && seat->isTimedOut;
+  if (!playedForOnTurn) seat->isBot = false;
+}
+
+// Rejoin keys and resets.
+
+void MultiplayerDataController::SaveCurrentRoomInfo() {
+  MultiplayerHandler* connection = Connection();
+  const bool lan = connection && connection->IsLan();
+  RejoinInfo info;
+  // The local network has no way back into a room.
+  info.currentRoom = connection && !lan ? connection->RoomName : std::string();
+  info.isWildEnabled = MatchSettings::Current().IsWildCardEnabled;
+  info.is2v2 = MatchSettings::Current().Is2v2;
+  info.matchStartTime = DeviceTimeMs();
+  info.cloudRegion = connection && !lan ? connection->GetCloudRegion() : std::string();
+  info.Save(engine::CurrentDevice().Settings());
+}
+
+void MultiplayerDataController::ResetData() {
+  lastMessageId = 0;
+  lastRecievedTurn = 0;
+  gameData.clear();
+  playedCards.clear();
+  turnCounter = -1;
+  isGameParsing = false;
+  fullData.clear();
+  for (OnlinePlayerData& seat : OnlinePlayers) seat.hasAskedForPlayAgain = false;
+  ++generation_;
+  restoring_ = false;
+  dealStarted_ = false;
+  askedTurns_.clear();
+  snapshotAskedAt_ = -1;
+  if (stallWatch_) StopRoutine(stallWatch_);
+  stallWatch_ = {};
+  CancelAllSnapshots();
+}
+
+void MultiplayerDataController::Disconnect() {
+  UnbindSeats();
+  BotPlayers.clear();
+  OnlinePlayers.clear();
+  ResetData();
+  OnlinePlayersUpdateCallback = nullptr;
+  if (IsMultiplayer) {
+    if (MultiplayerHandler* connection = Connection()) connection->Disconnect();
+  }
+}
+
+}  // namespace quorrel

@@ -1,0 +1,165 @@
+#pragma once
+// Keeps the devices of a four-seat match in step over the connection. There is no server: the
+// master deals from its seed, every action of a turn is sent by the device that authors it as a
+// per-turn message listing the turn's actions so far, and the other devices replay the new
+// actions one at a time through the same match logic. The master acts for bots and for seats
+// that time out or leave, keeps a snapshot of the whole match and sends it to a device that
+// (re)enters the room or falls out of step.
+//
+// Everything received is checked where it enters: its shape, its sender (a seat's actions only
+// from its owner or the master, a seat list only from the master, snapshots and answers only from
+// the master), and against the match (known cards, a replayed action that fits the turn, a
+// snapshot that holds every card exactly once). A rejected message is logged and dropped; an
+// out-of-step device asks the master for the snapshot.
+//
+// One controller per device, on the object that carries the connection and survives scene loads.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Singleton.h"
+#include "multiplayer/sync/MatchSnapshot.h"
+#include "multiplayer/sync/TurnMessage.h"
+#include "table/match/OnlinePlayerData.h"
+
+namespace quorrel {
+
+class GameController;
+class MultiplayerHandler;
+class Player;
+
+class MultiplayerDataController : public engine::Cloneable<MultiplayerDataController>,
+                                  public engine::DeviceSingleton<MultiplayerDataController> {
+ public:
+  using Json = nlohmann::json;
+  using SeatsCallback = std::function<void(const std::vector<OnlinePlayerData>&)>;
+
+  // Waits of the stalled-turn watch, in real seconds.
+  static constexpr double kTakeOverSeconds = 7;  // after the turn timer ran out, the master acts
+  static constexpr double kClaimSeconds = 5;     // then every 5 s the next human claims mastership
+  // How long the master keeps a snapshot promised to a player, and a device waits for one.
+  static constexpr double kSnapshotWaitSeconds = 60;
+  static constexpr double kSnapshotRetrySeconds = 10;
+  // A message number this far above the last one is not believed.
+  static constexpr int kMaxMessageIdStep = 10000;
+
+  bool IsMultiplayer = false;
+  std::vector<OnlinePlayerData> OnlinePlayers;  // the master's order; position k is server index k
+  std::vector<OnlinePlayerData> BotPlayers;
+  SeatsCallback OnlinePlayersUpdateCallback;
+  int lastMessageId = 0;
+  int lastRecievedTurn = 0;
+  std::map<int, TurnMessage> gameData;  // by turn number
+  std::vector<std::string> playedCards;  // the current turn's actions applied here
+  int turnCounter = -1;
+  bool isGameParsing = false;
+  std::string fullData;  // the master's latest snapshot as JSON text; empty when none
+
+  // The connection on this device, or none.
+  static MultiplayerHandler* Connection();
+
+  bool IsMaster() const;
+  int GetMasterIndex() const;
+  int GetServerIndex(int playerIndex) const;
+  int SeatCount() const { return static_cast<int>(OnlinePlayers.size()); }
+  // The seat data of a seat on this device, or none.
+  OnlinePlayerData* SeatData(int seat);
+  const OnlinePlayerData* SeatData(int seat) const;
+  bool IsPlayerLocal(const OnlinePlayerData& player) const;
+
+  // Called by the match logic (through the match link).
+  void StartGame();
+  // False when the turn's actions were already sent by another device: the local seat then waits
+  // for their replay.
+  bool EnableTurn(Player& player);
+  // This device authors the seat's actions.
+  bool CanSendCardOnServer(const Player& player) const;
+  // Records and sends an action authored here; false when the caller must not perform it.
+  bool PlayCard(const std::string& action);
+  void AskForDiscard(Player& player);
+  // The turn timer ran out on a seat that is not the local player.
+  void TimeOut(Player& player);
+  // An action received from another device is being performed right now.
+  bool IsReplaying() const { return replayDepth_ > 0; }
+
+  // Called by the command dispatch.
+  void ReceiveDataFromServer(const std::string& sender, const Json& payload);
+  void ReceiveFullGameData(const std::string& sender, const Json& payload);
+  void ParseOnlineProfileData(const std::string& sender, const Json& list);
+  void OnPlayerJoinedOrLeft(const std::string& userId, bool joined);
+  void UserAskedForGameData(const std::string& userId, const Json& payload);
+  void RequestedGameDataReceived(const std::string& sender, const Json& payload);
+
+  // Called by the lobbies and the menu.
+  void SetProfiles(SeatsCallback callback);
+  void SaveCurrentRoomInfo();
+  void ResetData();
+  void Disconnect();
+  // The master's seating: a random match (Part of the room's humans plus bots), or one given
+  // in full. Both publish the seat list.
+  void SendOnlinePlayerData(const std::string& partnerId);
+  void SetSeatsAndPublish(std::vector<OnlinePlayerData> seats);
+  Json GetConvertedOnlineProfileData() const;
+  // The snapshot of the match as it stands, or null before turn 2.
+  Json GetFullGameData() const;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Subscribe();
+  void Unsubscribe();
+  void BindSeats();
+  void UnbindSeats();
+  bool MatchOver() const;
+  std::vector<std::string> CardCodes() const;
+
+  void ParseGameData();
+  void CheckForCurrentTurnAndPlayCards();
+  void DisplayCard(const std::string& action);
+  void SendTurnMessage(const TurnMessage& message);
+  void TakeOverLocalSeat();
+  void MarkLocalSeatPlayedElsewhere();
+  void AskForMissingGameData();
+  void RequestSnapshot(const std::string& reason);
+  bool HoldsLaterTurn() const;
+  bool MaySendTurnOf(const std::string& sender, int serverIndex) const;
+
+  engine::Routine StallWatch(int seat, int turn);
+  void ChangeMaster(int& forward, int stalledSeat);
+  engine::Routine SendSnapshotWhenReady(std::string userId, int generation);
+  void CancelSnapshotFor(const std::string& userId);
+  void CancelAllSnapshots();
+  engine::Routine ParseWholeGameData(Json payload, std::string sender);
+  bool ApplySnapshot(const MatchSnapshot& snapshot);
+  engine::Routine ReplayNextFrame();
+
+  double RealNow() const;
+
+  std::vector<int> subscriptions_;
+  int joinSubscription_ = 0;
+  // The turn before the current one as it was applied here, to notice a master who saw it
+  // otherwise.
+  int previousTurn_ = -1;
+  std::vector<std::string> previousActions_;
+  int replayDepth_ = 0;
+  bool restoring_ = false;
+  bool dealStarted_ = false;
+  bool wasMaster_ = false;
+  int generation_ = 0;  // counts resets, so late routines of an earlier match do nothing
+  std::set<int> askedTurns_;
+  double snapshotAskedAt_ = -1;
+  engine::RoutineId stallWatch_;
+  std::map<std::string, engine::RoutineId> snapshotWaits_;
+};
+
+}  // namespace quorrel
