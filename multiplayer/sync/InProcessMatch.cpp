@@ -159,12 +159,15 @@ bool InProcessMatch::Connect() {
 }
 
 bool InProcessMatch::StartMatch() {
+  // Each match is started by the device at server index 0, whoever held mastership at the end of
+  // the last one.
   for (Member* member : Members()) {
     member->winner = -1;
     member->gameOverShown = false;
     On(member->serverIndex, [&] {
       member->controller->IsMultiplayer = true;
       member->controller->ResetData();
+      member->connection->MasterUserId = Master().userId;
     });
   }
   if (!seated_) {

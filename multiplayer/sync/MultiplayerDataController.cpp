@@ -173,12 +173,14 @@ void MultiplayerDataController::StartGame() {
   if (IsMaster()) {
     MatchSettings::Current().DealerIndex = -1;
     dealStarted_ = true;
-    SendTurnMessage(TurnMessage{.id = lastMessageId + 1,
-                                .seed = PseudoRandom::Seed(),
-                                .dealer = -1,
-                                .turn = turnCounter,
-                                .serverIndex = GetServerIndex(table->PlayerIndex),
-                                .actions = {}});
+    const TurnMessage deal{.id = lastMessageId + 1,
+                           .seed = PseudoRandom::Seed(),
+                           .dealer = -1,
+                           .turn = turnCounter,
+                           .serverIndex = GetServerIndex(table->PlayerIndex),
+                           .actions = {}};
+    SendTurnMessage(deal);
+    gameData[turnCounter] = deal;  // kept to answer a device whose deal message was lost
     table->InitGame();
     return;
   }
@@ -265,6 +267,12 @@ void MultiplayerDataController::TimeOut(Player& player) {
   if (!IsMultiplayer || !table || MatchOver()) return;
   if (stallWatch_) StopRoutine(stallWatch_);
   stallWatch_ = StartRoutine(StallWatch(player.seatIndex, turnCounter));
+  // A time-out held back during a replayed draw ends that replay step: the next action, when it
+  // is here already, goes on.
+  if (table->IsAwaitingChoice()) {
+    isGameParsing = false;
+    CheckForCurrentTurnAndPlayCards();
+  }
 }
 
 void MultiplayerDataController::MarkLocalSeatPlayedElsewhere() {
@@ -297,6 +305,22 @@ void MultiplayerDataController::ReceiveDataFromServer(const std::string& sender,
     return Drop(sender, "a turn message", "the sender does not play that seat");
   }
   if (message.id <= lastMessageId) {
+    // The owner and the master may stamp the same number when a takeover crosses the owner's
+    // late message; the master's differing account means this device followed the wrong one.
+    const bool fromMaster = MaySendTurnOf(sender, -1) && !message.IsDeal();
+    const auto held = gameData.find(message.turn);
+    const std::vector<std::string>* applied = message.turn == turnCounter    ? &playedCards
+                                              : message.turn == previousTurn_ ? &previousActions_
+                                                                              : nullptr;
+    if (fromMaster && applied && !IsPrefix(message.actions, *applied) &&
+        (held == gameData.end() || !IsPrefix(message.actions, held->second.actions))) {
+      if (message.turn == turnCounter && IsPrefix(*applied, message.actions)) {
+        gameData[message.turn] = message;
+        if (!isGameParsing) CheckForCurrentTurnAndPlayCards();
+        return;
+      }
+      return RequestSnapshot("The master played turn " + std::to_string(message.turn) + " otherwise.");
+    }
     LogSyncDiagnostic("Some old data received.");
     return;
   }
@@ -379,7 +403,11 @@ void MultiplayerDataController::CheckForCurrentTurnAndPlayCards() {
     RequestSnapshot("The actions of turn " + std::to_string(turnCounter) + " do not continue those applied here.");
     return;
   }
-  if (playedCards.size() >= message.actions.size()) return;
+  if (playedCards.size() >= message.actions.size()) {
+    // Later turns are here while this one waits for more: its last message was lost.
+    if (HoldsLaterTurn()) AskForMissingGameData();
+    return;
+  }
   if (SeatOfServerIndex(message.serverIndex, GetMasterIndex(), SeatCount()) != table->PlayerIndex) {
     RequestSnapshot("Unmatched player index: " + std::to_string(table->PlayerIndex) + ". Should construct the whole game.");
     return;
@@ -415,8 +443,14 @@ void MultiplayerDataController::DisplayCard(const std::string& action) {
 
 void MultiplayerDataController::AskForMissingGameData() {
   MultiplayerHandler* connection = Connection();
-  if (!connection || IsMaster() || turnCounter < 1 || lastRecievedTurn < turnCounter) return;
-  if (!askedTurns_.insert(turnCounter).second) return;  // one request per turn
+  // Also the deal and turn 1: one lost message must not leave a device without its match.
+  if (!connection || IsMaster() || lastRecievedTurn < turnCounter) return;
+  // One request per turn at a time; asked again when the answer did not come.
+  const double now = RealNow();
+  if (const auto asked = askedTurns_.find(turnCounter); asked != askedTurns_.end() && now - asked->second < kSnapshotRetrySeconds) {
+    return;
+  }
+  askedTurns_[turnCounter] = now;
   connection->RequestGameData(connection->MasterUserId, Json{{"c", std::to_string(turnCounter)}});
 }
 
@@ -431,7 +465,7 @@ void MultiplayerDataController::RequestSnapshot(const std::string& reason) {
   int latest = std::max(turnCounter, lastRecievedTurn);
   if (!gameData.empty()) latest = std::max(latest, gameData.rbegin()->first);
   const int ahead = latest + 1;
-  askedTurns_.insert(ahead);
+  askedTurns_[ahead] = now;
   connection->RequestGameData(connection->MasterUserId, Json{{"c", std::to_string(ahead)}});
 }
 
@@ -442,7 +476,7 @@ bool MultiplayerDataController::HoldsLaterTurn() const {
 void MultiplayerDataController::UserAskedForGameData(const std::string& userId, const Json& payload) {
   if (!IsMultiplayer || !IsMaster()) return Drop(userId, "a data request", "this device is not the master");
   const bool seated = std::any_of(OnlinePlayers.begin(), OnlinePlayers.end(),
-                                  [&](const OnlinePlayerData& seat) { return !seat.isBot && seat.userId == userId; });
+                                  [&](const OnlinePlayerData& seat) { return !IsBotUserId(seat.userId) && seat.userId == userId; });
   if (!seated) return Drop(userId, "a data request", "the sender holds no seat");
   auto turn = ReadWholeNumber(payload.is_object() && payload.contains("c") ? payload["c"] : Json(), -1, MessageLimits::kMaxTurn);
   if (!turn) return Drop(userId, "a data request", "\"c\" " + turn.error().message);
@@ -465,7 +499,12 @@ void MultiplayerDataController::RequestedGameDataReceived(const std::string& sen
   if (!read) return Drop(sender, "an answer with turn data", read.error().message);
   TurnMessage& message = read.value();
   if (!askedTurns_.contains(message.turn)) return Drop(sender, "an answer with turn data", "that turn was not asked for");
-  if (gameData.contains(message.turn)) return;
+  // An answer completes what this device holds of the turn; it never takes actions back.
+  const auto held = gameData.find(message.turn);
+  if (held != gameData.end() && (held->second.actions.size() >= message.actions.size() ||
+                                 !IsPrefix(held->second.actions, message.actions))) {
+    return;
+  }
   gameData[message.turn] = std::move(message);
   if (!isGameParsing) ParseGameData();
 }

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -156,7 +155,7 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   bool dealStarted_ = false;
   bool wasMaster_ = false;
   int generation_ = 0;  // counts resets, so late routines of an earlier match do nothing
-  std::set<int> askedTurns_;
+  std::map<int, double> askedTurns_;  // turn asked for, and when
   double snapshotAskedAt_ = -1;
   engine::RoutineId stallWatch_;
   std::map<std::string, engine::RoutineId> snapshotWaits_;

@@ -279,7 +279,9 @@ void GameController::TimeOut() {
   SoundController::PlaySound("TimeOut");
   const int seat = PlayerIndex;
   Player& player = ActivePlayer();
-  if (!player.isLocal) {
+  // Another device plays this seat (a remote seat, or the local one taken over): the online
+  // layer decides what the time-out means.
+  if (!player.isLocal || (player.onlinePlayerData && player.onlinePlayerData->isTimedOut)) {
     MatchSync::Current().TimeOut(player);
     return;
   }
