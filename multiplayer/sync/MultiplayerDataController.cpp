@@ -638,6 +638,7 @@ bool MultiplayerDataController::ApplySnapshot(const MatchSnapshot& snapshot) {
   askedTurns_.clear();
   snapshotAskedAt_ = -1;
   playedCards = snapshot.turn.actions;
+  engine::DeviceLog().Info("Match restored from the master's snapshot at turn " + std::to_string(turnCounter));
   ++table->turnSerial;
   table->phase = active.hand->AvailableCardCount() == 5 ? TurnPhase::AwaitingDraw : TurnPhase::AwaitingDiscard;
   active.ShowHideTurnIndicator(true);

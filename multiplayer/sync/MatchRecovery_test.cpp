@@ -1,0 +1,151 @@
+// Recovery and takeover on several devices: a lost turn asked for again, a silent device's seat
+// played by the master, mastership claimed when the master falls silent, a returning device
+// rebuilt from the master's snapshot.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "multiplayer/sync/ChatRoomConnection.h"
+#include "multiplayer/sync/InProcessMatch.h"
+#include "multiplayer/sync/MultiplayerDataController.h"
+#include "table/match/GameController.h"
+#include "table/timer/TimerHandler.h"
+
+namespace quorrel {
+namespace {
+
+using Member = InProcessMatch::Member;
+
+class MatchRecoveryTest : public ::testing::Test {
+ protected:
+  void Begin() {
+    ASSERT_TRUE(match.Connect());
+    ASSERT_TRUE(match.StartMatch());
+  }
+
+  // The seat on turn on that device, as a server index; -1 before the first turn.
+  int SeatOnTurn(int serverIndex) {
+    int seat = -1;
+    match.On(serverIndex, [&] {
+      const GameController* table = GameController::Instance();
+      if (table && table->HasActivePlayer()) seat = MemberAt(serverIndex).controller->GetServerIndex(table->PlayerIndex);
+    });
+    return seat;
+  }
+  bool TimerRanOut(int serverIndex) {
+    bool expired = false;
+    match.On(serverIndex, [&] {
+      const auto* timer = TimerHandler::Instance();
+      expired = timer && timer->hasExpired;
+    });
+    return expired;
+  }
+  Member& MemberAt(int serverIndex) { return *match.MemberAt(serverIndex); }
+  int Turn(int serverIndex) { return MemberAt(serverIndex).controller->turnCounter; }
+  bool Logged(int serverIndex, const std::string& fragment) {
+    return MemberAt(serverIndex).device->GetLog().Contains(fragment);
+  }
+  // Runs until the seat of this server index is on turn (turn 3 or later) on every device.
+  void RunUntilTurnOf(int seat) {
+    ASSERT_TRUE(match.RunUntil(
+        [&] {
+          for (Member* m : match.Members()) {
+            if (!m->frozen && (SeatOnTurn(m->serverIndex) != seat || Turn(m->serverIndex) < 3)) return false;
+          }
+          return true;
+        },
+        300));
+  }
+  void ExpectTheMatchEndsInAgreement() {
+    EXPECT_EQ(match.PlayToEnd(200, 3000), InProcessMatch::Outcome::Decided);
+    EXPECT_EQ(match.Differences(), "");
+  }
+
+  InProcessMatch match{{.humans = {0, 1, 2, 3}, .seed = 41}};
+};
+
+TEST_F(MatchRecoveryTest, AMissingTurnIsAskedForAndRecovered) {
+  // Every message of turn 3 is lost on its way to device 2.
+  match.Service().SetDeliveryFilter([](const platform::chat::Delivery& d) {
+    const auto& m = d.message;
+    const bool turnThree = m.value("W", "") == "E" && m.value("T", "") == "G" && m.contains("D") &&
+                           m["D"].is_object() && m["D"].value("c", "") == "3";
+    return turnThree && d.receiver == "player2" ? platform::chat::DeliveryFate::Drop : platform::chat::DeliveryFate::Deliver;
+  });
+  Begin();
+  ExpectTheMatchEndsInAgreement();
+  EXPECT_TRUE(Logged(2, "Data not found for turn: 3. Ask for data from master."));
+}
+
+TEST_F(MatchRecoveryTest, ASilentDevicesSeatIsPlayedByTheMasterSevenSecondsAfterItsTimeRanOut) {
+  Begin();
+  MemberAt(1).autoplay = false;
+  RunUntilTurnOf(1);
+  const int turn = Turn(0);
+  match.Freeze(1);
+  ASSERT_TRUE(match.RunUntil([&] { return TimerRanOut(0); }, 20));
+  const double ranOut = match.Now();
+  // The master's first action for the seat goes out at the first frame 7 s on.
+  ASSERT_TRUE(match.RunUntil([&] { return MemberAt(0).controller->gameData.contains(turn); }, 30));
+  const double tookOver = match.Now() - ranOut;
+  EXPECT_GT(tookOver, 7.0);
+  EXPECT_LT(tookOver, 7.1);
+  ASSERT_TRUE(match.RunUntil([&] { return Turn(0) > turn; }, 5));
+  MemberAt(1).autoplay = true;
+  match.Thaw(1);
+  ExpectTheMatchEndsInAgreement();
+}
+
+// With the master silent on its own turn, the first human after it claims at 12 s; when that
+// one is silent too, the next claims 5 s later.
+struct ClaimCase {
+  std::vector<int> silent;
+  int claimant;
+  double after;
+};
+
+class MastershipClaimTest : public MatchRecoveryTest, public ::testing::WithParamInterface<ClaimCase> {};
+
+TEST_P(MastershipClaimTest, TheNextHumanClaimsMastershipAfterTheStalledTurn) {
+  const ClaimCase& c = GetParam();
+  Begin();
+  MemberAt(0).autoplay = false;
+  RunUntilTurnOf(0);
+  for (int k : c.silent) match.Freeze(k);
+  Member& claimant = MemberAt(c.claimant);
+  ASSERT_TRUE(match.RunUntil([&] { return TimerRanOut(c.claimant); }, 20));
+  const double ranOut = match.Now();
+  ASSERT_TRUE(match.RunUntil([&] { return claimant.connection->IsMaster(); }, 40));
+  const double claimedAfter = match.Now() - ranOut;
+  EXPECT_GT(claimedAfter, c.after);
+  EXPECT_LT(claimedAfter, c.after + 0.2);
+  // Every device that runs follows the claimant, which plays the stalled seat at once.
+  for (Member* m : match.Members()) {
+    if (!m->frozen) {
+      EXPECT_EQ(m->connection->MasterUserId, claimant.userId) << m->serverIndex;
+    }
+  }
+  const int turn = Turn(c.claimant);
+  ASSERT_TRUE(match.RunUntil([&] { return Turn(c.claimant) > turn; }, 5));
+  MemberAt(0).autoplay = true;
+  for (int k : c.silent) match.Thaw(k);
+  ExpectTheMatchEndsInAgreement();
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, MastershipClaimTest,
+                         ::testing::Values(ClaimCase{{0}, 1, 12.0}, ClaimCase{{0, 1}, 2, 17.0}, ClaimCase{{0, 1, 2}, 3, 22.0}));
+
+TEST_F(MatchRecoveryTest, AReturningDeviceIsRebuiltFromTheMastersSnapshot) {
+  Begin();
+  ASSERT_TRUE(match.RunUntil([&] { return Turn(0) >= 5; }, 120));
+  match.Kill(2);
+  match.RunUntil([] { return false; }, 3);
+  ASSERT_TRUE(match.Restart(2));
+  ASSERT_TRUE(match.RunUntil([&] { return Turn(2) >= Turn(0) && Turn(2) > 0; }, 30));
+  EXPECT_TRUE(MemberAt(2).controller->IsMultiplayer);
+  EXPECT_TRUE(Logged(2, "Match restored from the master's snapshot"));
+  ExpectTheMatchEndsInAgreement();
+}
+
+}  // namespace
+}  // namespace quorrel
