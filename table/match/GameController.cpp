@@ -75,6 +75,7 @@ void GameController::InitGame() {
   ReportMatchPlayed();
   phase = TurnPhase::Dealing;
   timeOutDeferred = false;
+  if (onShowPlayerPanels) onShowPlayerPanels(true);
   if (auto* deckObject = CardDeck::Instance()) (void)deckObject->InitDeck();
   auto& settings = MatchSettings::Current();
   if (settings.DealerIndex == -1) {
@@ -96,6 +97,7 @@ engine::Routine GameController::DealerSelectionThenDeal() {
 }
 
 void GameController::HideAll() {
+  if (onShowPlayerPanels) onShowPlayerPanels(false);
   for (Player* player : players) player->hand->Reset();
   if (auto* panel = tablePanel.get()) panel->SetActive(false);
   if (auto* pile = TableHandler::Instance()) pile->HideCards();
