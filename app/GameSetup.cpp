@@ -2,6 +2,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
+#include "shell/match/MatchScreens.h"
 #include "shell/screens/ScreenComponents.h"
 #include "table/scene/TableScene.h"
 
@@ -10,7 +11,8 @@ namespace quorrel {
 void SetUpDevice(engine::Device& device) {
   engine::InstallUiSystems(device);
   RegisterScreenComponents();
-  device.Scenes().Register(kTableSceneName, [](engine::World& world) { BuildTableScene(world); });
+  device.Scenes().Register(kTableSceneName, BuildTableWithMatchScreens);
+  InstallMatchScreens(device);
 }
 
 }  // namespace quorrel
