@@ -2,11 +2,11 @@
 
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
+#include "shell/match/MatchScreens.h"
 #include "shell/menu/Scenes.h"
 #include "shell/screens/ScreenComponents.h"
 #include "shell/sound/SoundComponents.h"
 #include "shell/sound/SoundController.h"
-#include "table/scene/TableScene.h"
 
 namespace quorrel {
 
@@ -14,9 +14,8 @@ void SetUpDevice(engine::Device& device) {
   engine::InstallUiSystems(device);
   RegisterScreenComponents();
   RegisterSoundComponents();
-  RegisterScenes(device.Scenes(), [](engine::World& world) {
-    BuildTableScene(world, [&world](engine::GameObject&) { BuildUiRoot(world); });
-  });
+  RegisterScenes(device.Scenes(), BuildTableWithMatchScreens);
+  InstallMatchScreens(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {

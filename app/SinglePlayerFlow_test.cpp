@@ -6,6 +6,7 @@
 #include "app/GameSetup.h"
 #include "engine/testing/Harness.h"
 #include "shell/screens/PopupUI.h"
+#include "table/cards/PseudoRandom.h"
 #include "table/match/GameController.h"
 #include "table/match/MatchSettings.h"
 #include "table/players/Player.h"
@@ -43,6 +44,7 @@ TEST_F(SinglePlayerFlowTest, FromTheStartSceneToTheResultOfAMatch) {
 
   ASSERT_TRUE(TapWhenShown("SinglePlayer"));
   ASSERT_TRUE(TapWhenShown("Wild"));
+  PseudoRandom::SetSeed(2024);  // the deal, and so the match, is the same on every run
   ASSERT_TRUE(TapWhenShown("Play"));
   ASSERT_TRUE(harness.RunUntil([] { return GameController::Instance() != nullptr; }, 5)) << "the table opens";
   EXPECT_TRUE(MatchSettings::Current().IsWildCardEnabled);

@@ -50,7 +50,8 @@ colour_at() {
 # The felt is green above all; a card back is blue above all. Points are from the top left.
 is_felt() { IFS=, read -r r g b <<<"$(colour_at "$1" "$2" "$3")"; [ "$g" -gt $((r + 25)) ] && [ "$g" -gt $((b + 15)) ]; }
 is_card_back() { IFS=, read -r r g b <<<"$(colour_at "$1" "$2" "$3")"; [ "$b" -gt $((r + 40)) ] && [ "$b" -gt $((g + 20)) ]; }
-deck_point="595 340"
+deck_point="540 300"
+felt_points=("400 250" "900 450")
 
 # Long enough at the display's pace for the deal to end and the capture to find the window.
 "$quorrel" --scene game4 --screenshot "$work/window.png" --seconds 8 >"$work/game.log" 2>&1 &
@@ -58,7 +59,7 @@ game=$!
 captured=no
 while kill -0 "$game" 2>/dev/null; do
   # shellcheck disable=SC2086
-  if import -window root "$work/screen.png" 2>/dev/null && is_felt "$work/screen.png" 40 40 &&
+  if import -window root "$work/screen.png" 2>/dev/null && is_felt "$work/screen.png" 400 250 &&
     is_card_back "$work/screen.png" $deck_point; then
     captured=yes
     break
@@ -80,7 +81,7 @@ if [ "$failures" -eq 0 ]; then
     [ "$colours" -gt 10 ] || fail "the $picture picture looks blank ($colours colours)"
     size=$(identify -format '%wx%h' "$work/$picture.png")
     [ "$size" = "1280x720" ] || fail "the $picture picture is $size"
-    for point in "40 40" "1240 680"; do
+    for point in "${felt_points[@]}"; do
       # shellcheck disable=SC2086
       is_felt "$work/$picture.png" $point || fail "the $picture picture has no felt at ($point)"
     done

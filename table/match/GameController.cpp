@@ -76,6 +76,7 @@ void GameController::InitGame() {
   phase = TurnPhase::Dealing;
   timeOutDeferred = false;
   if (deck) deck->SetCard(nullptr);  // the draw pile shows its back
+  if (onShowPlayerPanels) onShowPlayerPanels(true);
   if (auto* deckObject = CardDeck::Instance()) (void)deckObject->InitDeck();
   auto& settings = MatchSettings::Current();
   if (settings.DealerIndex == -1) {
@@ -97,6 +98,7 @@ engine::Routine GameController::DealerSelectionThenDeal() {
 }
 
 void GameController::HideAll() {
+  if (onShowPlayerPanels) onShowPlayerPanels(false);
   for (Player* player : players) player->hand->Reset();
   if (auto* panel = tablePanel.get()) panel->SetActive(false);
   if (auto* pile = TableHandler::Instance()) pile->HideCards();

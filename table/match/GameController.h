@@ -43,6 +43,8 @@ class GameController : public engine::Cloneable<GameController>, public engine::
 
   // Opens the game-over screen with the result and the local player's points; the shell sets it.
   std::function<void(bool isWin, int points)> onShowGameOver;
+  // Shows the seats' panels at a deal and hides them when the table is emptied; the shell sets it.
+  std::function<void(bool visible)> onShowPlayerPanels;
 
   Player& ActivePlayer() const { return *players[static_cast<std::size_t>(PlayerIndex)]; }
   bool HasActivePlayer() const { return PlayerIndex >= 0 && PlayerIndex < static_cast<int>(players.size()); }
