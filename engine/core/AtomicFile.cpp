@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,15 +13,24 @@ namespace engine {
 
 namespace {
 
+AtomicWriteObserver observer = nullptr;
+
+std::size_t Observe(AtomicWriteStep step, const std::filesystem::path& target, std::size_t offset = 0,
+                    std::size_t size = 0) {
+  return observer ? observer(step, target, offset, size) : size;
+}
+
 Error SystemError(std::string_view what, const std::filesystem::path& path) {
   return Error{std::string(what) + " " + path.string() + ": " + std::strerror(errno)};
 }
 
-bool WriteAll(int fd, std::string_view content) {
+bool WriteAll(int fd, std::string_view content, const std::filesystem::path& target) {
   const char* data = content.data();
   std::size_t left = content.size();
   while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
+    const std::size_t offset = content.size() - left;
+    const std::size_t chunk = std::clamp<std::size_t>(Observe(AtomicWriteStep::Write, target, offset, left), 1, left);
+    const ssize_t written = ::write(fd, data, chunk);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -40,27 +50,37 @@ void SyncDirectory(const std::filesystem::path& directory) {
 
 }  // namespace
 
+void SetAtomicWriteObserver(AtomicWriteObserver newObserver) { observer = newObserver; }
+
 Status WriteFileAtomically(const std::filesystem::path& target, std::string_view content) {
   std::error_code ignored;
   const auto directory = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
   std::filesystem::create_directories(directory, ignored);
   const auto temporary = std::filesystem::path(target.string() + ".tmp");
 
+  Observe(AtomicWriteStep::Create, target);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return SystemError("cannot create", temporary);
-  const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+  bool written = WriteAll(fd, content, target);
+  if (written) {
+    Observe(AtomicWriteStep::Sync, target);
+    written = ::fsync(fd) == 0;
+  }
   const Error writeError = SystemError("cannot write", temporary);
   ::close(fd);
   if (!written) {
     std::filesystem::remove(temporary, ignored);
     return writeError;
   }
+  Observe(AtomicWriteStep::Rename, target);
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const Error renameError = SystemError("cannot replace", target);
     std::filesystem::remove(temporary, ignored);
     return renameError;
   }
+  Observe(AtomicWriteStep::SyncDirectory, target);
   SyncDirectory(directory);
+  Observe(AtomicWriteStep::Done, target);
   return {};
 }
 
