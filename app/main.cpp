@@ -1,1 +1,46 @@
-int main() { return 0; }
+// The game's executable: reads the command line, builds the scene and runs it in a window, or
+// headless on a virtual clock when asked to or when a screenshot is wanted without a display.
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "app/DemoScene.h"
+#include "app/GameSetup.h"
+#include "app/HeadlessLoop.h"
+#include "app/Options.h"
+#include "app/WindowLoop.h"
+#include "engine/core/Device.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const auto parsed = quorrel::ParseOptions(args);
+  if (!parsed) {
+    std::fprintf(stderr, "quorrel: %s\n%s", parsed.error().message.c_str(), quorrel::UsageText().c_str());
+    return 2;
+  }
+  const quorrel::AppOptions& options = parsed.value();
+  if (options.help) {
+    std::fputs(quorrel::UsageText().c_str(), stdout);
+    return 0;
+  }
+
+  engine::Device device({.name = "quorrel"});
+  device.GetWorld().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+  {
+    engine::DeviceScope scope(device);
+    quorrel::SetUpDevice(device);
+    quorrel::BuildDemoScene(device.GetWorld());
+  }
+  if (options.headless) return quorrel::RunHeadless(device, options);
+
+  auto window = quorrel::OpenGameWindow(device, options);
+  if (window) return quorrel::RunWindowed(device, options, *window.value());
+  if (options.screenshot) {
+    std::fprintf(stderr, "quorrel: no window (%s); drawing the screenshot offscreen\n", window.error().message.c_str());
+    return quorrel::RunHeadless(device, options);
+  }
+  std::fprintf(stderr,
+               "quorrel: no display found (%s); run under a desktop session, or use --headless / --screenshot FILE\n",
+               window.error().message.c_str());
+  return 3;
+}

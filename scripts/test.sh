@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+# Test machines have no sound card; tests that want another driver set their own.
+export SDL_AUDIODRIVER=dummy
 
 echo "== build (optimised)"
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -16,3 +18,23 @@ bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORREL_SANITIZE
 echo "== tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600
+
+if command -v clang++ > /dev/null 2>&1; then
+  echo "== fuzzers (clang, 20 s each)"
+  mkdir -p build-fuzz
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORREL_FUZZ=ON \
+    -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF > build-fuzz/configure.log 2>&1 ||
+    { cat build-fuzz/configure.log; exit 1; }
+  cmake --build build-fuzz --parallel "$jobs" --target quorrel_fuzzers
+  for fuzzer in build-fuzz/fuzz/*; do
+    [ -x "$fuzzer" ] || continue
+    name=$(basename "$fuzzer")
+    echo "-- $name"
+    if ! "$fuzzer" -max_total_time=20 -artifact_prefix=build-fuzz/ > "build-fuzz/$name.log" 2>&1; then
+      tail -n 40 "build-fuzz/$name.log"
+      echo "fuzzer $name failed; the input is in build-fuzz/"
+      exit 1
+    fi
+    tail -n 1 "build-fuzz/$name.log"
+  done
+fi

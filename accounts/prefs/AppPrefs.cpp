@@ -75,7 +75,7 @@ std::optional<std::int32_t> ToInt32(const PrefsValue& value) {
     std::optional<std::int32_t> operator()(const std::string& text) const { return ParseInt32(text); }
     std::optional<std::int32_t> operator()(bool flag) const { return flag ? 1 : 0; }
     std::optional<std::int32_t> operator()(std::int32_t number) const { return number; }
-    std::optional<std::int32_t> operator()(float number) const { return RoundToInt32(number); }
+    std::optional<std::int32_t> operator()(float number) const { return RoundToInt32(static_cast<double>(number)); }
     std::optional<std::int32_t> operator()(double number) const { return RoundToInt32(number); }
   };
   return std::visit(Visitor{}, value);

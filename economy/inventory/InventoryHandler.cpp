@@ -69,7 +69,7 @@ bool InventoryHandler::ConsumeItem(ItemId id) {
   if (!inventory.Take(id)) return false;
   if (consumedListener_) consumedListener_(id);
   const ItemInfo* item = GetItem(id);
-  AnalyticsController::LogEvent("ItemConsumed_" + NameWithoutBlanks(item ? item->name : ItemIdText(id)));
+  AnalyticsController::LogEvent(AnalyticsController::EventNameWithSuffix("ItemConsumed_", item ? item->name : ItemIdText(id)));
   return true;
 }
 

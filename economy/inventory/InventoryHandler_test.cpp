@@ -18,7 +18,7 @@ namespace {
 class InventoryTest : public ::testing::Test {
  protected:
   InventoryTest() {
-    AnalyticsController::SetSender([this](std::string_view name) { events.emplace_back(name); });
+    AnalyticsController::SetSink([this](std::string_view name) { events.emplace_back(name); });
   }
   engine::Harness harness;
   engine::DeviceScope scope{harness.device()};

@@ -16,19 +16,13 @@ engine::Error Fault(std::string_view path, const std::string& what) {
   return engine::Error{std::string(path) + ": " + what};
 }
 
-template <class Enum, std::size_t N>
-std::optional<Enum> ReadName(const UserData& entry, const char* key, const std::array<std::string_view, N>& names) {
+// An enumerator by name; absent means the enumeration's first value.
+template <NamedEnum Enum>
+std::optional<Enum> ReadName(const UserData& entry, const char* key) {
   if (!entry.contains(key)) return static_cast<Enum>(0);
   const auto text = ReadText(entry, key);
-  if (!text) return std::nullopt;
-  const auto it = std::find(names.begin(), names.end(), *text);
-  if (it == names.end()) return std::nullopt;
-  return static_cast<Enum>(it - names.begin());
+  return text ? ParseEnum<Enum>(*text) : std::nullopt;
 }
-
-constexpr std::array<std::string_view, 4> kCurrencyNames = {"None", "Cash", "Coins", "Rupees"};
-constexpr std::array<std::string_view, 5> kCategoryNames = {"None", "CashMultiplier", "XPMultiplier", "ScratchCard",
-                                                            "Case"};
 
 std::optional<std::int32_t> ReadNumber(const UserData& entry, const char* key) {
   if (!entry.contains(key)) return 0;
@@ -47,9 +41,9 @@ engine::Result<ItemInfo> ReadItem(const UserData& entry, const std::string& wher
   item.id = id->first;
   item.description = ReadText(entry, "description").value_or("");
   item.sprite = ReadText(entry, "sprite").value_or("");
-  const auto currency = ReadName<CurrencyType>(entry, "currency", kCurrencyNames);
-  const auto unlockCurrency = ReadName<CurrencyType>(entry, "unlockCurrency", kCurrencyNames);
-  const auto category = ReadName<ItemCategory>(entry, "category", kCategoryNames);
+  const auto currency = ReadName<CurrencyType>(entry, "currency");
+  const auto unlockCurrency = ReadName<CurrencyType>(entry, "unlockCurrency");
+  const auto category = ReadName<ItemCategory>(entry, "category");
   if (!currency || !unlockCurrency) return Fault(path, where + "names an unknown currency");
   if (!category) return Fault(path, where + "names an unknown category");
   const auto cost = ReadNumber(entry, "cost");

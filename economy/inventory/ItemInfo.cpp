@@ -1,14 +1,6 @@
 #include "economy/inventory/ItemInfo.h"
 
-#include <algorithm>
-
 namespace quorrel {
-
-std::string NameWithoutBlanks(std::string_view name) {
-  std::string compact(name);
-  std::erase(compact, ' ');
-  return compact;
-}
 
 std::string ItemIdText(ItemId id) {
   const auto code = static_cast<unsigned>(id);

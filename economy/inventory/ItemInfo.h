@@ -14,7 +14,7 @@ namespace quorrel {
 using ItemId = char16_t;
 
 struct ItemInfo {
-  std::string name;         // upper-cased as a header; without blanks in event names
+  std::string name;         // upper-cased as a header; without its blanks in event names
   ItemId id = 0;
   std::string description;
   CurrencyType currency = CurrencyType::None;  // of the store price
@@ -25,9 +25,6 @@ struct ItemInfo {
   CurrencyType unlockCurrency = CurrencyType::None;  // of the price to scratch
   std::int32_t unlockCost = 0;                       // 0: scratching is free
 };
-
-// The item's name with every blank removed, as event names carry it.
-std::string NameWithoutBlanks(std::string_view name);
 
 // The id as UTF-8 text, and the id at the start of a text with the bytes it took.
 std::string ItemIdText(ItemId id);

@@ -15,7 +15,7 @@ namespace {
 class MultipliersTest : public ::testing::Test {
  protected:
   MultipliersTest() {
-    AnalyticsController::SetSender([this](std::string_view name) { events.emplace_back(name); });
+    AnalyticsController::SetSink([this](std::string_view name) { events.emplace_back(name); });
     inventory.PurchaseItem(u'M', 1);
     inventory.PurchaseItem(u'X', 3);
   }

@@ -20,7 +20,7 @@ bool PayForItem(const ItemInfo& item, std::function<void()> onDecline) {
 
 void GrantStorePurchase(const ItemInfo& item) {
   if (InventoryHandler* inventory = InventoryHandler::Instance()) inventory->PurchaseItem(item.id);
-  AnalyticsController::LogEvent("ItemPurchased_" + NameWithoutBlanks(item.name));
+  AnalyticsController::LogEvent(AnalyticsController::EventNameWithSuffix("ItemPurchased_", item.name));
 }
 
 }  // namespace quorrel

@@ -6,17 +6,8 @@
 namespace quorrel {
 
 std::string_view CurrencyName(CurrencyType currency) {
-  switch (currency) {
-    case CurrencyType::Cash:
-      return "Cash";
-    case CurrencyType::Coins:
-      return "Coins";
-    case CurrencyType::Rupees:
-      return "Rupees";
-    case CurrencyType::None:
-      break;
-  }
-  return "None";
+  const std::string_view name = ToString(currency);
+  return name.empty() ? ToString(CurrencyType::None) : name;
 }
 
 namespace {

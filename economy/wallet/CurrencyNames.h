@@ -7,6 +7,7 @@
 
 namespace quorrel {
 
+// A value outside the enumeration reads as None.
 std::string_view CurrencyName(CurrencyType currency);
 std::string UpperCaseName(CurrencyType currency);
 std::string LowerCaseName(CurrencyType currency);

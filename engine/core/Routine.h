@@ -10,7 +10,9 @@
 //     co_await SortHand();                          // a nested routine, run to its end
 //   }
 //
-// Every wait, including a wait of 0 seconds, lasts at least one frame. Stopping a routine, or
+// Every wait, including a wait of 0 seconds, lasts at least one frame. Build a WaitUntil whose
+// condition captures values with destructors as a named local and await that: GCC 12 destroys a
+// capturing lambda made inside the co_await expression twice. Stopping a routine, or
 // destroying or deactivating its owner, cancels it at its current wait; a routine that stops
 // itself runs on until its next wait.
 #include <coroutine>

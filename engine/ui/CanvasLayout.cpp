@@ -9,6 +9,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 
@@ -34,6 +35,10 @@ ScreenBox BoxOf(const GameObject& object) {
 struct LayoutInstalled {
   bool installed = false;
 };
+
+struct LayoutCount {
+  int enabled = 0;
+};
 }  // namespace
 
 void ApplyCanvasLayout(GameObject& root) {
@@ -43,11 +48,15 @@ void ApplyCanvasLayout(GameObject& root) {
   for (const auto& component : root.Components()) {
     if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group && group->Enabled()) group->Arrange();
   }
+  if (auto* scrollView = root.GetComponent<ScrollView>(); scrollView && scrollView->Enabled()) scrollView->Clamp();
 }
 
 void ApplyCanvasLayout(World& world) {
   for (std::size_t i = 0; i < world.Roots().size(); ++i) ApplyCanvasLayout(*world.Roots()[i]);
 }
+
+void LayoutParticipants::Enlist(Device& device) { ++device.Static<LayoutCount>().enabled; }
+void LayoutParticipants::Dismiss(Device& device) { --device.Static<LayoutCount>().enabled; }
 
 void InstallUiSystems(Device& device) {
   PointerInput::Install(device);
@@ -55,7 +64,9 @@ void InstallUiSystems(Device& device) {
   auto& layout = device.Static<LayoutInstalled>();
   if (!layout.installed) {
     layout.installed = true;
-    device.AddFrameSystem(Device::Phase::Late, [&device] { ApplyCanvasLayout(device.GetWorld()); });
+    device.AddFrameSystem(Device::Phase::Late, [&device] {
+      if (device.Static<LayoutCount>().enabled > 0) ApplyCanvasLayout(device.GetWorld());
+    });
   }
 }
 

@@ -4,6 +4,8 @@
 // flags a group also sets its children's size, and with fitContent it grows or shrinks itself to
 // hold them (a scroll view's content). Layouts are applied once per frame before drawing (see
 // ApplyCanvasLayout), children's groups before their parents'.
+#include "engine/core/Device.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -19,6 +21,9 @@ struct Padding {
 
 class LayoutGroup : public Component {
  public:
+  void OnEnable() override { LayoutParticipants::Enlist(Device::Current()); }
+  void OnDisable() override { LayoutParticipants::Dismiss(Device::Current()); }
+
   Padding padding;
   ChildAlignment childAlignment = ChildAlignment::TopLeft;
   bool fitContent = false;

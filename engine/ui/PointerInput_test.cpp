@@ -52,8 +52,9 @@ TEST_F(PointerInputTest, AClickNeedsTheReleaseOverThePressedElementAndAnInteract
   EXPECT_TRUE(clicks.empty());
   EXPECT_EQ(presses.size(), 1u);
   EXPECT_TRUE(PointerInput::Of(harness.device()).TapEndedThisFrame());
-  ASSERT_NE(button.GetComponent<Button>(), nullptr);
-  button.GetComponent<Button>()->interactable = false;
+  auto* control = button.GetComponent<Button>();
+  ASSERT_NE(control, nullptr);
+  control->interactable = false;
   harness.Tap("Play");
   EXPECT_TRUE(clicks.empty());
 }

@@ -9,7 +9,12 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/GameObject.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TemplateLibrary.h"
 
 namespace engine::uitest {
 
@@ -54,5 +59,36 @@ T& ComponentAt(const GameObject& root, std::string_view path = {}) {
   if (!component) throw std::runtime_error("no such component at " + root.Name() + "/" + std::string(path));
   return *component;
 }
+
+// A headless device with a 1280x720 canvas "CanvasUIRoot" (one canvas unit = one pixel, origin of
+// its children at the screen's centre) and templates written by the test.
+class CanvasTest : public ::testing::Test {
+ protected:
+  // Writes the template (a new one each time: templates are cached) and places a copy under the
+  // canvas, laid out.
+  GameObject& Show(const std::string& json) {
+    const std::string path = "Prefabs/Test/Screen" + std::to_string(shown_++);
+    assets.WriteTemplate(path, json);
+    auto shown = TemplateLibrary::Of(harness.device()).InstantiateUnder(path, "CanvasUIRoot");
+    if (!shown) throw std::runtime_error(shown.error().message);
+    harness.Step();
+    return *shown.value();
+  }
+  // The screen point at an offset from the screen's centre.
+  static Vec2 At(float x, float y) { return {640 + x, 360 + y}; }
+
+  TempAssetDir assets{"canvas"};
+  Harness harness{{.name = "canvas", .assetDir = assets.Path()}};
+  DeviceScope scope{harness.device()};
+  World& world = harness.device().GetWorld();
+  GameObject& canvas = [this]() -> GameObject& {
+    auto& root = world.Create("CanvasUIRoot");
+    root.AddComponent<Canvas>();
+    return root;
+  }();
+
+ private:
+  int shown_ = 0;
+};
 
 }  // namespace engine::uitest

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "common/Enums.h"
+
 namespace quorrel {
 
-enum class Suit : std::int32_t { Spade = 0, Club = 1, Diamond = 2, Heart = 3 };
-enum class CardColor : std::int32_t { Black = 0, Red = 1 };
 
 struct Card {
   Card(std::string code, std::int32_t cardFace, Suit cardSuit)

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the game, checked as it is read: anything unknown or malformed is refused.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Result.h"
+
+namespace quorrel {
+
+struct AppOptions {
+  bool help = false;
+  bool headless = false;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::uint64_t> frames;  // stop after this many frames
+  std::optional<double> seconds;        // stop after this many game seconds
+  int width = 1280;
+  int height = 720;
+
+  bool HasLimit() const { return frames || seconds; }
+  // True once the run has gone as far as its limit asks.
+  bool LimitReached(std::uint64_t framesRun, double gameSeconds) const {
+    return (frames && framesRun >= *frames) || (seconds && gameSeconds >= *seconds);
+  }
+};
+
+// The arguments after the program name. A screenshot without a limit is taken after one frame.
+engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args);
+std::string UsageText();
+
+}  // namespace quorrel

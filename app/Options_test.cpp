@@ -1,0 +1,74 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quorrel {
+namespace {
+
+engine::Result<AppOptions> Parse(std::vector<std::string_view> args) { return ParseOptions(args); }
+
+TEST(OptionsTest, ReadsEveryOptionInBothSpellings) {
+  const auto parsed = Parse({"--headless", "--screenshot", "out.png", "--seconds=2.5", "--width", "800", "--height=600"});
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  const AppOptions& options = parsed.value();
+  EXPECT_TRUE(options.headless);
+  EXPECT_FALSE(options.help);
+  EXPECT_EQ(options.screenshot, std::filesystem::path("out.png"));
+  EXPECT_EQ(options.seconds, 2.5);
+  EXPECT_FALSE(options.frames);
+  EXPECT_EQ(options.width, 800);
+  EXPECT_EQ(options.height, 600);
+  EXPECT_FALSE(options.LimitReached(1000, 2.4));
+  EXPECT_TRUE(options.LimitReached(1, 2.5));
+}
+
+TEST(OptionsTest, DefaultsToAWindowOfLandscapeSizeAndAOneFrameScreenshot) {
+  const auto none = Parse({});
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none.value().width, 1280);
+  EXPECT_EQ(none.value().height, 720);
+  EXPECT_FALSE(none.value().HasLimit());
+  const auto shot = Parse({"--screenshot", "a.png"});
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot.value().frames, 1u);
+  EXPECT_TRUE(Parse({"--help"}).value().help);
+}
+
+TEST(OptionsTest, RefusesWhatItCannotUse) {
+  const std::vector<std::vector<std::string_view>> refused{
+      {"--fullscreen"},
+      {"extra"},
+      {"-h"},
+      {"--frames"},
+      {"--frames", "0"},
+      {"--frames", "-3"},
+      {"--frames", "10x"},
+      {"--frames", "1e3"},
+      {"--seconds", "0"},
+      {"--seconds", "nan"},
+      {"--seconds", "inf"},
+      {"--seconds", "-1"},
+      {"--width", "0"},
+      {"--height", "99999"},
+      {"--width", ""},
+      {"--screenshot", "--frames", "3"},
+      {"--screenshot="},
+      {"--frames", "3", "--seconds", "1"},
+      {"--frames", "3", "--frames", "4"},
+      {"--headless=yes"},
+  };
+  for (const auto& args : refused) {
+    std::string line;
+    for (const auto arg : args) line += std::string(arg) + " ";
+    const auto parsed = Parse(args);
+    EXPECT_FALSE(parsed) << line;
+    if (!parsed) {
+      EXPECT_FALSE(parsed.error().message.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorrel

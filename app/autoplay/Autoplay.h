@@ -1,0 +1,32 @@
+#pragma once
+// Plays single-player matches headless on a virtual clock, the local seat played by the computer
+// rule with no delay, and prints one line per action:
+//   M T S CODE    match M (from 1), turn T (1 = the first turn after the deal), seat S, the move
+//   M T S WIN P   a draw won the match; P is the local player's points
+//   M T CAP       turn T passed without a winner; the next match starts
+// The same options give the same lines.
+#include <cstdint>
+#include <iosfwd>
+
+namespace quorrel {
+
+struct AutoplayOptions {
+  int matches = 1;
+  std::int32_t seed = 0;
+  bool wild = false;
+  bool team = false;
+  int maxTurns = 1000;
+  double frameStep = 1.0 / 30.0;
+};
+
+struct AutoplaySummary {
+  int matchesPlayed = 0;
+  int matchesDecided = 0;
+  int matchesCapped = 0;
+  long long frames = 0;
+  double gameSeconds = 0;
+};
+
+AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out);
+
+}  // namespace quorrel

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The executable's exit codes and messages, and a headless screenshot: bash command_line_test.sh QUORREL
+set -uo pipefail
+quorrel="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect CODE TEXT ARGS...: runs the game without a display; TEXT (if any) must be in its output.
+expect() {
+  local code=$1 text=$2
+  shift 2
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/data" "$quorrel" "$@" >"$work/out" 2>&1
+  local got=$?
+  [ "$got" -eq "$code" ] || fail "quorrel $* exited with $got, not $code: $(cat "$work/out")"
+  [ -z "$text" ] || grep -qF -- "$text" "$work/out" || fail "quorrel $* did not say \"$text\": $(cat "$work/out")"
+}
+
+expect 0 "usage: quorrel" --help
+expect 2 "unknown option \"--fullscreen\"" --fullscreen
+expect 2 "usage: quorrel" --frames
+expect 2 "not both" --frames 2 --seconds 1
+expect 3 "quorrel: no display found (DISPLAY is not set); run under a desktop session, or use --headless / --screenshot FILE"
+expect 0 "" --headless --seconds 2
+expect 0 "" --headless --screenshot "$work/shot.png" --frames 3 --width 640 --height 360
+expect 1 "cannot write" --headless --screenshot "$work/no/such/dir/shot.png"
+
+if [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
+  fail "the headless screenshot is not a PNG"
+elif command -v identify >/dev/null; then
+  size=$(identify -format '%wx%h' "$work/shot.png")
+  [ "$size" = "640x360" ] || fail "the screenshot is $size, not 640x360"
+  corner=$(convert "$work/shot.png" -format '%[pixel:p{20,20}]' info:)
+  [ "$corner" = "srgb(30,107,58)" ] || [ "$corner" = "srgba(30,107,58,1)" ] || fail "the table is $corner at (20, 20)"
+  colours=$(identify -format '%k' "$work/shot.png")
+  [ "$colours" -gt 10 ] || fail "the screenshot looks blank ($colours colours)"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "all passed"

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# A real window under a private X server: the game's own screenshot of its window and a capture of
+# the X screen taken while it runs must both show the scene, alike: bash window_screenshot_test.sh QUORREL
+set -uo pipefail
+quorrel="$1"
+for tool in Xvfb import convert identify; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed (scripts/setup.sh installs xvfb, xauth and imagemagick)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to the descriptor.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+if ! [ -s "$work/display" ]; then
+  echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11 XDG_DATA_HOME="$work/data"
+# Under the leak checker: the X11, D-Bus and GL driver libraries that a window loads keep a few
+# allocations for the life of the process; the game's own code is leak-checked by the other tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+colour_at() { convert "$1" -format "%[pixel:p{$2,$3}]" info: | sed 's/^srgba\?(\([0-9]*,[0-9]*,[0-9]*\).*/\1/'; }
+table="30,107,58"
+
+# Enough frames at the display's pace for the capture to find the window on the screen.
+"$quorrel" --screenshot "$work/window.png" --frames 240 >"$work/game.log" 2>&1 &
+game=$!
+captured=no
+while kill -0 "$game" 2>/dev/null; do
+  if import -window root "$work/screen.png" 2>/dev/null && [ "$(colour_at "$work/screen.png" 40 40)" = "$table" ]; then
+    captured=yes
+    break
+  fi
+  sleep 0.2
+done
+wait "$game"
+code=$?
+game=""
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+[ "$code" -eq 0 ] || fail "the game exited with $code: $(cat "$work/game.log")"
+[ "$captured" = yes ] || fail "the X screen never showed the table while the game ran"
+[ -s "$work/window.png" ] || fail "the game wrote no screenshot: $(cat "$work/game.log")"
+if [ "$failures" -eq 0 ]; then
+  for picture in window screen; do
+    colours=$(identify -format '%k' "$work/$picture.png")
+    [ "$colours" -gt 10 ] || fail "the $picture picture looks blank ($colours colours)"
+    size=$(identify -format '%wx%h' "$work/$picture.png")
+    [ "$size" = "1280x720" ] || fail "the $picture picture is $size"
+    for point in "40 40" "1240 680"; do
+      # shellcheck disable=SC2086
+      got=$(colour_at "$work/$picture.png" $point)
+      [ "$got" = "$table" ] || fail "the $picture picture has $got at ($point), not the table's $table"
+    done
+  done
+  # The title is white on the table in the middle of both.
+  difference=$(compare -metric AE -fuzz 10% "$work/window.png" "$work/screen.png" null: 2>&1)
+  [ "${difference%%.*}" -lt 2000 ] 2>/dev/null || fail "the two pictures differ in $difference pixels"
+fi
+[ "$failures" -eq 0 ] || exit 1
+echo "all passed"

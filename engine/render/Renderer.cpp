@@ -1,0 +1,238 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/render/RadialFill.h"
+#include "engine/render/RichText.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+// Larger labels would make huge pictures for no visible gain.
+constexpr int kLargestPixelSize = 512;
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_Color Tint(Color colour, float alpha) {
+  return {Channel(colour.r), Channel(colour.g), Channel(colour.b), Channel(colour.a * alpha)};
+}
+
+std::uint32_t PackOpaque(Color colour) {
+  return std::uint32_t{Channel(colour.r)} << 24 | std::uint32_t{Channel(colour.g)} << 16 |
+         std::uint32_t{Channel(colour.b)} << 8 | 0xFFu;
+}
+
+// The uniform scale of a transform (its area factor's square root).
+float ScaleOf(const Affine2D& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+
+LineAlignment LinesOf(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::TopLeft:
+    case TextAlignment::Left:
+    case TextAlignment::BottomLeft:
+      return LineAlignment::Left;
+    case TextAlignment::TopRight:
+    case TextAlignment::Right:
+    case TextAlignment::BottomRight:
+      return LineAlignment::Right;
+    default:
+      return LineAlignment::Centre;
+  }
+}
+
+// 1 top, 0 middle, -1 bottom.
+int RowOf(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::TopLeft:
+    case TextAlignment::Top:
+    case TextAlignment::TopRight:
+      return 1;
+    case TextAlignment::BottomLeft:
+    case TextAlignment::Bottom:
+    case TextAlignment::BottomRight:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* output, const Resources& resources, Log& log)
+    : output_(output),
+      fonts_(FontLibrary::DefaultSearchDirs(resources.AssetDir()), log),
+      pictures_(output, resources, log),
+      texts_(output, fonts_) {}
+
+void Renderer::Draw(const World& world) {
+  screenHeight_ = world.ScreenSize().y;
+  SDL_RenderSetClipRect(output_, nullptr);
+  SDL_SetRenderDrawBlendMode(output_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(output_, 0, 0, 0, 255);
+  SDL_RenderClear(output_);
+  for (const auto& root : world.Roots()) DrawObject(*root, 1.0f, std::nullopt);
+  SDL_RenderSetClipRect(output_, nullptr);
+  texts_.EndFrame();
+}
+
+void Renderer::DrawObject(const GameObject& object, float alpha, const std::optional<SDL_Rect>& clip) {
+  if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+  if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) alpha *= group->alpha;
+  if (alpha <= 0) return;
+  for (const auto& component : object.Components()) {
+    if (!component->Enabled()) continue;
+    if (const auto* image = dynamic_cast<const Image*>(component.get())) DrawImage(*image, alpha);
+    if (const auto* text = dynamic_cast<const Text*>(component.get())) DrawText(*text, alpha);
+  }
+  if (object.Children().empty()) return;
+
+  std::optional<SDL_Rect> childClip = clip;
+  bool clipped = false;
+  if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->Enabled()) {
+    const auto bounds = ScreenBounds(object);
+    SDL_Rect inside{};
+    if (!bounds || (clip && !SDL_IntersectRect(&*bounds, &*clip, &inside))) return;
+    childClip = clip ? inside : *bounds;
+    SDL_RenderSetClipRect(output_, &*childClip);
+    clipped = true;
+  }
+  for (const auto& child : object.Children()) DrawObject(*child, alpha, childClip);
+  if (clipped) SDL_RenderSetClipRect(output_, clip ? &*clip : nullptr);
+}
+
+std::optional<SDL_Rect> Renderer::ScreenBounds(const GameObject& object) const {
+  Vec2 corners[4];
+  object.Rect().WorldCorners(corners);
+  float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
+  for (const Vec2& c : corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    bottom = std::min(bottom, c.y);
+    top = std::max(top, c.y);
+  }
+  const int x = static_cast<int>(std::floor(left));
+  const int y = static_cast<int>(std::floor(screenHeight_ - top));
+  const int w = static_cast<int>(std::ceil(right)) - x;
+  const int h = static_cast<int>(std::ceil(screenHeight_ - bottom)) - y;
+  if (w <= 0 || h <= 0) return std::nullopt;
+  return SDL_Rect{x, y, w, h};
+}
+
+void Renderer::AddVertex(const Affine2D& toWorld, Vec2 local, Vec2 uv, SDL_Color colour) {
+  const Vec2 world = toWorld.Apply(local);
+  vertices_.push_back({{world.x, screenHeight_ - world.y}, colour, {uv.x, uv.y}});
+}
+
+void Renderer::DrawFan(SDL_Texture* texture) {
+  indices_.clear();
+  for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) {
+    indices_.insert(indices_.end(), {0, i, i + 1});
+  }
+  if (!indices_.empty()) {
+    SDL_RenderGeometry(output_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+  }
+  vertices_.clear();
+}
+
+void Renderer::DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color colour, SDL_Texture* texture) {
+  if (!(toWorld.b == 0 && toWorld.c == 0 && toWorld.a > 0 && toWorld.d > 0)) {
+    for (const Vec2& unit : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
+      AddVertex(toWorld, {area.xMin + unit.x * area.width, area.yMin + unit.y * area.height}, {unit.x, 1 - unit.y},
+                colour);
+    }
+    DrawFan(texture);
+    return;
+  }
+  // Upright rectangles take the software renderer's blitters, many times faster than its triangles.
+  // Edges are rounded to whole pixels, as the triangles' pixel-centre rule would place them.
+  const Vec2 low = toWorld.Apply(area.Min());
+  const Vec2 high = toWorld.Apply(area.Min() + area.Size());
+  const float left = std::round(low.x), right = std::round(high.x);
+  const float top = std::round(screenHeight_ - high.y), bottom = std::round(screenHeight_ - low.y);
+  if (right <= left || bottom <= top) return;
+  const SDL_FRect place{left, top, right - left, bottom - top};
+  if (texture) {
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    SDL_RenderCopyF(output_, texture, nullptr, &place);
+  } else {
+    SDL_SetRenderDrawBlendMode(output_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(output_, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRectF(output_, &place);
+  }
+}
+
+void Renderer::DrawImage(const Image& image, float alpha) {
+  const GameObject& object = image.gameObject();
+  Rect area = object.Rect().LocalRect();
+  SDL_Texture* texture = nullptr;
+  if (!image.sprite.empty()) {
+    const Picture* picture = pictures_.Get(image.sprite, object);
+    if (!picture) return;
+    texture = picture->texture.get();
+    if (image.preserveAspect && picture->width > 0 && picture->height > 0) {
+      const float fit = std::min(area.width / static_cast<float>(picture->width),
+                                 area.height / static_cast<float>(picture->height));
+      const Vec2 size{static_cast<float>(picture->width) * fit, static_cast<float>(picture->height) * fit};
+      const Vec2 centre = area.Center();
+      area = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+    }
+  }
+  const SDL_Color colour = Tint(image.color, alpha);
+  if (colour.a == 0) return;
+  const Affine2D toWorld = object.Rect().LocalToWorld();
+  if (image.fillMethod != Image::FillMethod::Radial360) {
+    DrawQuad(toWorld, area, colour, texture);
+    return;
+  }
+  for (const Vec2& unit : RadialFillFan(image.fillAmount)) {
+    AddVertex(toWorld, {area.xMin + unit.x * area.width, area.yMin + unit.y * area.height}, {unit.x, 1 - unit.y},
+              colour);
+  }
+  DrawFan(texture);
+}
+
+void Renderer::DrawText(const Text& text, float alpha) {
+  if (text.text.empty()) return;
+  const GameObject& object = text.gameObject();
+  const Affine2D toWorld = object.Rect().LocalToWorld();
+  const float scale = ScaleOf(toWorld);
+  if (!(scale > 0)) return;
+  const Rect area = object.Rect().LocalRect();
+  // Untagged labels are drawn white and tinted, so colour fades reuse one picture.
+  const bool tinted = !(text.richText && HasColourTag(text.text));
+  TextKey key;
+  key.text = text.text;
+  key.pixelSize = std::clamp(static_cast<int>(std::lround(text.fontSize * scale)), 1, kLargestPixelSize);
+  key.wrapWidth = std::max(0, static_cast<int>(std::lround(area.width * scale)));
+  key.colour = tinted ? 0xFFFFFFFFu : PackOpaque(text.color);
+  key.lines = LinesOf(text.alignment);
+  key.bold = text.bold;
+  key.richText = text.richText;
+  const TextImage* image = texts_.Get(key);
+  if (!image) return;
+
+  const Vec2 size{static_cast<float>(image->width) / scale, static_cast<float>(image->height) / scale};
+  const float left = key.lines == LineAlignment::Left    ? area.xMin
+                     : key.lines == LineAlignment::Right ? area.xMin + area.width - size.x
+                                                         : area.xMin + (area.width - size.x) / 2;
+  const int row = RowOf(text.alignment);
+  const float bottom = row > 0 ? area.yMin + area.height - size.y
+                       : row < 0 ? area.yMin
+                                 : area.yMin + (area.height - size.y) / 2;
+  const SDL_Color colour = tinted ? Tint(text.color, alpha) : Tint({1, 1, 1, text.color.a}, alpha);
+  if (colour.a == 0) return;
+  DrawQuad(toWorld, {left, bottom, size.x, size.y}, colour, image->texture.get());
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The spinning arrow that shows which way the turn passes. A change of direction swaps the arrows
+// and gives the new one a burst of spin that eases back.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace quorrel {
+
+class PlayDirectionHandler : public engine::Cloneable<PlayDirectionHandler>,
+                             public engine::DeviceSingleton<PlayDirectionHandler> {
+ public:
+  // The arrows for direction -1 (index 0) and +1 (index 1).
+  engine::Ref<engine::GameObject> indicators[2];
+  int direction = 1;  // index of the visible arrow
+  float rotationSpeed = 1;
+  float speed = 1;
+  float wait = 1;
+
+  void SetDirection(int playDirection);
+
+ protected:
+  void Awake() override { RegisterInstance(this); }
+  void OnDestroy() override { ClearInstance(this); }
+  void Update() override;
+};
+
+}  // namespace quorrel
