@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
-#include <regex>
 
 #include "accounts/prefs/AppPrefs.h"
 #include "accounts/profile/FeatureBlocks.h"
@@ -73,7 +73,9 @@ class ProfileHandlerTest : public ::testing::Test {
 
 TEST_F(ProfileHandlerTest, FirstStartIsAFreshGuest) {
   const ProfileInfo& profile = first->handler->Profile();
-  ASSERT_TRUE(std::regex_match(profile.name, std::regex("Guest([0-9]{3})")));
+  ASSERT_EQ(profile.name.size(), 8u);
+  ASSERT_EQ(profile.name.substr(0, 5), "Guest");
+  ASSERT_TRUE(std::all_of(profile.name.begin() + 5, profile.name.end(), [](char c) { return c >= '0' && c <= '9'; }));
   const int number = std::stoi(profile.name.substr(5));
   EXPECT_GE(number, 111);
   EXPECT_LE(number, 998);
