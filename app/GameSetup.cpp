@@ -2,15 +2,26 @@
 
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
+#include "shell/match/MatchScreens.h"
+#include "shell/menu/Scenes.h"
 #include "shell/screens/ScreenComponents.h"
-#include "table/scene/TableScene.h"
+#include "shell/sound/SoundComponents.h"
+#include "shell/sound/SoundController.h"
 
 namespace quorrel {
 
 void SetUpDevice(engine::Device& device) {
   engine::InstallUiSystems(device);
   RegisterScreenComponents();
-  device.Scenes().Register(kTableSceneName, [](engine::World& world) { BuildTableScene(world); });
+  RegisterSoundComponents();
+  RegisterScenes(device.Scenes(), BuildTableWithMatchScreens);
+  InstallMatchScreens(device);
+}
+
+void StartGame(engine::Device& device, const std::string& firstScene) {
+  engine::DeviceScope scope(device);
+  SoundController::Create();
+  device.Scenes().LoadScene(firstScene);
 }
 
 }  // namespace quorrel

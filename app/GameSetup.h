@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // Everything a device needs before its first frame: the UI systems, the template component types
 // and the scenes.
 namespace engine {
@@ -8,5 +10,7 @@ class Device;
 namespace quorrel {
 
 void SetUpDevice(engine::Device& device);
+// Sound, then the scene to begin in (the start scene when the player launches the app).
+void StartGame(engine::Device& device, const std::string& firstScene);
 
 }  // namespace quorrel

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Device.h"
+#include "shell/menu/PlatformServices.h"
 #include "engine/render/SdlInput.h"
 #include "engine/ui/KeyboardInput.h"
 #include "engine/ui/PointerInput.h"
@@ -38,6 +39,18 @@ engine::Result<std::unique_ptr<engine::WindowTarget>> OpenGameWindow(engine::Dev
                                     device.GetResources(), device.GetLog());
 }
 
+// The screen stays on while the game asks for it (the start scene does, for the whole run).
+void KeepScreenAwake(engine::Device& device) {
+  engine::DeviceScope scope(device);
+  const bool awake = PlatformServices::Current().keepScreenAwake;
+  if (awake == (SDL_IsScreenSaverEnabled() == SDL_FALSE)) return;
+  if (awake) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
 int RunWindowed(engine::Device& device, const AppOptions& options, engine::WindowTarget& window) {
   engine::SdlInput input(engine::PointerInput::Of(device), engine::KeyboardInput::Of(device));
   const double period = window.RefreshPeriod();
@@ -55,6 +68,7 @@ int RunWindowed(engine::Device& device, const AppOptions& options, engine::Windo
     }
     device.GetWorld().SetScreenSize(screen);
     device.Step(delta);
+    KeepScreenAwake(device);
     input.UpdateTextInput();
     ++frames;
     const bool last = options.LimitReached(frames, device.GetClock().GameTime());

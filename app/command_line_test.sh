@@ -25,14 +25,21 @@ expect 3 "quorrel: no display found (DISPLAY is not set); run under a desktop se
 expect 0 "" --headless --seconds 2
 expect 0 "" --headless --screenshot "$work/shot.png" --frames 3 --width 640 --height 360
 expect 1 "cannot write" --headless --screenshot "$work/no/such/dir/shot.png"
+expect 2 "--autoplay runs only with --headless" --autoplay 1
+expect 2 "there is no scene \"nowhere\"" --headless --scene nowhere
+
+# Headless matches: one line per move, a winner or the turn cap, the same lines for the same seed.
+"$quorrel" --headless --autoplay 2 --seed 7 --wild > "$work/first.log" 2>/dev/null || fail "autoplay failed"
+"$quorrel" --headless --autoplay 2 --seed 7 --wild > "$work/second.log" 2>/dev/null
+grep -qE '^1 1 [0-3] (-2|-4)$' "$work/first.log" || fail "autoplay does not start with a draw: $(head -n 2 "$work/first.log")"
+[ "$(grep -cE '^2 [0-9]+ ([0-3] WIN [0-9]+|CAP)$' "$work/first.log")" -eq 1 ] || fail "the second match has no end"
+cmp -s "$work/first.log" "$work/second.log" || fail "two autoplay runs with the same arguments differ"
 
 if [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
   fail "the headless screenshot is not a PNG"
 elif command -v identify >/dev/null; then
   size=$(identify -format '%wx%h' "$work/shot.png")
   [ "$size" = "640x360" ] || fail "the screenshot is $size, not 640x360"
-  corner=$(convert "$work/shot.png" -format '%[pixel:p{20,20}]' info:)
-  [ "$corner" = "srgb(30,107,58)" ] || [ "$corner" = "srgba(30,107,58,1)" ] || fail "the table is $corner at (20, 20)"
   colours=$(identify -format '%k' "$work/shot.png")
   [ "$colours" -gt 10 ] || fail "the screenshot looks blank ($colours colours)"
 fi

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/DemoScene.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/GameSetup.h"
+#include "shell/menu/Scenes.h"
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
 #include "app/WindowLoop.h"
@@ -41,16 +41,12 @@ int main(int argc, char** argv) {
   {
     engine::DeviceScope scope(device);
     quorrel::SetUpDevice(device);
-    if (options.scene) {
-      if (!device.Scenes().Has(*options.scene)) {
-        std::fprintf(stderr, "quorrel: there is no scene \"%s\"\n", options.scene->c_str());
-        return 2;
-      }
-      device.Scenes().LoadScene(*options.scene);
-    } else {
-      quorrel::BuildDemoScene(device.GetWorld());
+    if (options.scene && !device.Scenes().Has(*options.scene)) {
+      std::fprintf(stderr, "quorrel: there is no scene \"%s\"\n", options.scene->c_str());
+      return 2;
     }
   }
+  quorrel::StartGame(device, options.scene.value_or(quorrel::kStartScene));
   if (options.headless) return quorrel::RunHeadless(device, options);
 
   auto window = quorrel::OpenGameWindow(device, options);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A real window under a private X server: the game's own screenshot of its window and a capture of
-# the X screen taken while it runs must both show the scene, alike: bash window_screenshot_test.sh QUORREL
+# A real window under a private X server, showing a running match: the game's own screenshot of its
+# window and a capture of the X screen taken while it runs must both show the felt and the draw
+# pile where the table puts them: bash window_screenshot_test.sh QUORREL
 set -uo pipefail
 quorrel="$1"
 for tool in Xvfb import convert identify; do
@@ -40,15 +41,26 @@ export SDL_VIDEODRIVER=x11 XDG_DATA_HOME="$work/data"
 # allocations for the life of the process; the game's own code is leak-checked by the other tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-colour_at() { convert "$1" -format "%[pixel:p{$2,$3}]" info: | sed 's/^srgba\?(\([0-9]*,[0-9]*,[0-9]*\).*/\1/'; }
-table="30,107,58"
+# "r,g b" of a pixel; black when the picture gives no colour there (an empty screen is grey).
+colour_at() {
+  local colour
+  colour=$(convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null | sed -n 's/^srgba\?(\([0-9]*,[0-9]*,[0-9]*\).*/\1/p')
+  echo "${colour:-0,0,0}"
+}
+# The felt is green above all; a card back is blue above all. Points are from the top left.
+is_felt() { IFS=, read -r r g b <<<"$(colour_at "$1" "$2" "$3")"; [ "$g" -gt $((r + 25)) ] && [ "$g" -gt $((b + 15)) ]; }
+is_card_back() { IFS=, read -r r g b <<<"$(colour_at "$1" "$2" "$3")"; [ "$b" -gt $((r + 40)) ] && [ "$b" -gt $((g + 20)) ]; }
+deck_point="540 300"
+felt_points=("400 250" "900 450")
 
-# Enough frames at the display's pace for the capture to find the window on the screen.
-"$quorrel" --screenshot "$work/window.png" --frames 240 >"$work/game.log" 2>&1 &
+# Long enough at the display's pace for the deal to end and the capture to find the window.
+"$quorrel" --scene game4 --screenshot "$work/window.png" --seconds 8 >"$work/game.log" 2>&1 &
 game=$!
 captured=no
 while kill -0 "$game" 2>/dev/null; do
-  if import -window root "$work/screen.png" 2>/dev/null && [ "$(colour_at "$work/screen.png" 40 40)" = "$table" ]; then
+  # shellcheck disable=SC2086
+  if import -window root "$work/screen.png" 2>/dev/null && is_felt "$work/screen.png" 400 250 &&
+    is_card_back "$work/screen.png" $deck_point; then
     captured=yes
     break
   fi
@@ -69,15 +81,13 @@ if [ "$failures" -eq 0 ]; then
     [ "$colours" -gt 10 ] || fail "the $picture picture looks blank ($colours colours)"
     size=$(identify -format '%wx%h' "$work/$picture.png")
     [ "$size" = "1280x720" ] || fail "the $picture picture is $size"
-    for point in "40 40" "1240 680"; do
+    for point in "${felt_points[@]}"; do
       # shellcheck disable=SC2086
-      got=$(colour_at "$work/$picture.png" $point)
-      [ "$got" = "$table" ] || fail "the $picture picture has $got at ($point), not the table's $table"
+      is_felt "$work/$picture.png" $point || fail "the $picture picture has no felt at ($point)"
     done
+    # shellcheck disable=SC2086
+    is_card_back "$work/$picture.png" $deck_point || fail "the $picture picture has no draw pile at ($deck_point)"
   done
-  # The title is white on the table in the middle of both.
-  difference=$(compare -metric AE -fuzz 10% "$work/window.png" "$work/screen.png" null: 2>&1)
-  [ "${difference%%.*}" -lt 2000 ] 2>/dev/null || fail "the two pictures differ in $difference pixels"
 fi
 [ "$failures" -eq 0 ] || exit 1
 echo "all passed"

@@ -63,6 +63,7 @@ void SceneManager::ApplyPendingLoad() {
   world_.ClearScene();
   active_ = name;
   if (const Scene* scene = FindScene(name)) scene->builder(world_);
+  for (const auto& listener : loadListeners_) listener(name);
   for (auto& load : waiting_) load->isDone = true;
   waiting_.clear();
 }

@@ -19,6 +19,7 @@ struct SceneLoad {
 class SceneManager {
  public:
   using Builder = std::function<void(World&)>;
+  using LoadListener = std::function<void(const std::string& name)>;
 
   SceneManager(World& world, Log& log) : world_(world), log_(log) {}
 
@@ -31,6 +32,9 @@ class SceneManager {
   bool LoadScene(std::size_t index);
   std::shared_ptr<const SceneLoad> LoadSceneAsync(const std::string& name);
   void ReloadActiveScene() { LoadScene(active_); }
+
+  // Called after every scene load, once the scene's builder has run.
+  void AddLoadListener(LoadListener listener) { loadListeners_.push_back(std::move(listener)); }
 
   const std::string& ActiveSceneName() const { return active_; }
   bool LoadPending() const { return !pending_.empty(); }
@@ -51,6 +55,7 @@ class SceneManager {
   std::string active_;
   std::string pending_;
   std::vector<std::shared_ptr<SceneLoad>> waiting_;
+  std::vector<LoadListener> loadListeners_;
 };
 
 }  // namespace engine

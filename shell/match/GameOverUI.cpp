@@ -1,0 +1,318 @@
+#include "shell/match/GameOverUI.h"
+
+#include <utility>
+
+#include "common/AnalyticsController.h"
+#include "common/EnumText.h"
+#include "common/StringFormatMethods.h"
+#include "engine/core/Device.h"
+#include "engine/ui/Button.h"
+#include "shell/match/HudUI.h"
+#include "shell/match/MatchExit.h"
+#include "shell/match/MatchScreenComponents.h"
+#include "shell/match/PauseUI.h"
+#include "shell/screens/PopupUI.h"
+#include "shell/sound/SoundController.h"
+#include "table/match/GameController.h"
+#include "table/match/MatchSettings.h"
+#include "table/match/MatchSync.h"
+#include "table/players/Player.h"
+#include "table/scene/TableScene.h"
+
+namespace quorrel {
+
+namespace {
+
+constexpr const char* kHighlight = "<color=#E2CF71>";
+
+template <class T>
+T* ComponentAt(engine::GameObject& root, std::string_view path) {
+  engine::GameObject* object = root.Find(path);
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
+void CloseScreen(ScreenBase& screen) {
+  if (ScreenManager* manager = ScreenManager::Instance()) {
+    manager->RemoveScreen(screen);
+  } else {
+    screen.gameObject().GetWorld().Destroy(&screen.gameObject());
+  }
+}
+
+std::string Formatted(std::int64_t value) { return StringFormatMethods::CommaFormatted(value); }
+
+}  // namespace
+
+std::string GameOverUI::LevelLabel(std::int32_t level) {
+  return std::string("Lv. ") + kHighlight + "<b>" + Formatted(level) + "</b></color>";
+}
+
+std::string GameOverUI::ExperienceLabel(std::int32_t experience, std::int32_t target) {
+  return std::string("XP. ") + kHighlight + Formatted(experience) + "</color> of " + Formatted(target);
+}
+
+GameOverUI* GameOverUI::ShowUI() {
+  // A pause left open would hold game time at 0 under this screen and into the next match.
+  RestoreGameTime();
+  if (PauseUI* pause = PauseUI::Instance(); pause && !pause->gameObject().IsDestroyed()) CloseScreen(*pause);
+  if (GameOverUI* open = Instance(); open && !open->IsClosed() && !open->gameObject().IsDestroyed()) return open;
+  RegisterMatchScreenComponents();
+  return CreateScreen(kTemplatePath);
+}
+
+void GameOverUI::Awake() {
+  FadingUI<GameOverUI>::Awake();
+  engine::GameObject& root = gameObject();
+  root.Rect().Stretch();
+  engine::GameObject& panel = root.Find("Panel") ? *root.Find("Panel") : root;
+  statusText = ComponentAt<engine::Text>(panel, "Status");
+  for (std::size_t seat = 0; seat < profiles.size(); ++seat) {
+    profiles[seat] = ComponentAt<engine::Text>(panel, "Profiles/Profile" + std::to_string(seat) + "/Name");
+  }
+  vsObject = panel.Find("Profiles/VS");
+  levelText = ComponentAt<engine::Text>(panel, "Level");
+  expText = ComponentAt<engine::Text>(panel, "Exp");
+  expBar = panel.Find("ExpBar/Fill");
+  expBarInc = panel.Find("ExpBar/FillInc");
+  earnedText = ComponentAt<engine::Text>(panel, "Earned");
+  cashWon = ComponentAt<CountAnimation>(panel, "Earnings/CashWon");
+  coinsWon = ComponentAt<CountAnimation>(panel, "Earnings/CoinsWon");
+  freeRewardButton = panel.Find("FreeReward");
+  freeRewardText = ComponentAt<engine::Text>(panel, "FreeReward/Label");
+  playAgain = panel.Find("PlayAgain");
+  // The advert offer exists only where adverts do.
+  if (freeRewardButton) freeRewardButton->SetActive(static_cast<bool>(MatchScreenHooks::Current().showRewardedVideo));
+  if (vsObject) vsObject->SetActive(false);
+  engine::BindButtons(
+      root, [this](engine::GameObject& control) { OnButton(control); },
+      [](engine::GameObject&) { SoundController::ButtonClick(); });
+}
+
+void GameOverUI::Start() {
+  if (ScreenManager* manager = ScreenManager::Instance()) manager->AddScreen(*this);
+  if (HudUI* hud = HudUI::Instance()) hud->StartRoutine(hud->HideAll());
+}
+
+void GameOverUI::OnDestroy() {
+  FadingUI<GameOverUI>::OnDestroy();
+  if (auto action = std::exchange(onDestroyAction, {})) action();
+}
+
+void GameOverUI::SetData(bool isWin, std::int32_t points) {
+  ForgetRejoinRoom();
+  const MatchSettings& settings = MatchSettings::Current();
+  MatchScreenHooks& hooks = MatchScreenHooks::Current();
+  if (vsObject) vsObject->SetActive(settings.Is2v2);
+  FillProfiles();
+
+  for (CountAnimation* label : {cashWon, coinsWon}) {
+    if (!label) continue;
+    label->SetNumberFormatter(StringFormatMethods::CommaFormatted);
+    label->SetStart(0, label->prefix, label->postfix);
+  }
+  gameEarnings = {};
+  totalEarnings = {};
+  if (isWin) {
+    if (statusText) statusText->text = "YOU WIN!";
+    if (earnedText) earnedText->text = std::string("EARNED ") + kHighlight + "<b>x2</b></color>";
+    PayWin(points);
+  } else {
+    if (statusText) statusText->text = "YOU LOSE!";
+    if (freeRewardText) freeRewardText->text = "WATCH AD TO GET SOME EARNINGS";
+  }
+
+  // The gain is computed once, by the stored rule, and everything after it follows that result.
+  const auto multiplier = [&](ItemCategory category) {
+    return hooks.multiplierValue ? hooks.multiplierValue(category) : 1.0;
+  };
+  const std::int32_t gained = MatchExperience(points, multiplier(ItemCategory::XPMultiplier));
+  if (hooks.addExperience) {
+    experience = hooks.addExperience(gained);
+  } else {
+    engine::DeviceLog().Warning("No profile to add the match's experience to");
+    experience = AddExperience(1, 0, gained);
+  }
+  ShowExperience(experience.oldLevel, experience.oldExp);
+  StartRoutine(AnimateExperience(experience));
+
+  if (hooks.clearMultipliers) hooks.clearMultipliers();
+  if (settings.IsEventMatch && playAgain) playAgain->SetActive(false);
+
+  if (isWin && experience.levelsGained > 0) {
+    if (hooks.prepareReview) hooks.prepareReview();
+    StartRoutine(ShowReviewLater());
+  } else if (isWin && engine::CurrentDevice().Random().Value() < kWinnerRewardChance) {
+    StartRoutine(ShowRewardPopup(RewardPopupKind::Winner, experience.level));
+  }
+}
+
+void GameOverUI::FillProfiles() {
+  const GameController* controller = GameController::Instance();
+  for (std::size_t seat = 0; seat < profiles.size(); ++seat) {
+    engine::Text* label = profiles[seat];
+    if (!label) continue;
+    Player* player = controller && seat < controller->players.size() ? controller->players[seat] : nullptr;
+    engine::GameObject* display = label->gameObject().Parent();
+    if (display) display->SetActive(player != nullptr);
+    if (!player) continue;
+    engine::GameObject* name = player->gameObject().FindDeep("Name");
+    const engine::Text* seatName = name ? name->GetComponent<engine::Text>() : nullptr;
+    label->text = seatName ? seatName->text : "";
+  }
+}
+
+void GameOverUI::PayWin(std::int32_t points) {
+  MatchScreenHooks& hooks = MatchScreenHooks::Current();
+  const double cashMultiplier = hooks.multiplierValue ? hooks.multiplierValue(ItemCategory::CashMultiplier) : 1.0;
+  gameEarnings = WinEarnings(points, cashMultiplier, engine::CurrentDevice().Random());
+  const MatchEarnings paid{.cash = gameEarnings.cash * kWinEarningsFactor,
+                           .coins = gameEarnings.coins * kWinEarningsFactor};
+  if (hooks.creditCurrency) {
+    (void)hooks.creditCurrency(CurrencyType::Cash, paid.cash);
+    (void)hooks.creditCurrency(CurrencyType::Coins, paid.coins);
+  } else {
+    engine::DeviceLog().Warning("No wallet to credit the match's earnings to");
+  }
+  totalEarnings = paid;
+  if (cashWon) cashWon->SetFinal(paid.cash);
+  if (coinsWon) coinsWon->SetFinal(paid.coins);
+}
+
+void GameOverUI::ShowExperience(std::int32_t level, std::int32_t exp) {
+  const std::int32_t target = GetTargetExp(level);
+  if (levelText) levelText->text = LevelLabel(level);
+  if (expText) expText->text = ExperienceLabel(exp, target);
+  const double fill = static_cast<double>(exp) / target;
+  SetBars(fill, fill);
+}
+
+void GameOverUI::SetBars(double oldFill, double growingFill) {
+  const auto fit = [](engine::GameObject* bar, double fill) {
+    if (!bar) return;
+    auto& rect = bar->Rect();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {static_cast<float>(std::clamp(fill, 0.0, 1.0)), 1};
+    rect.sizeDelta = {0, 0};
+    rect.anchoredPosition = {0, 0};
+  };
+  fit(expBar, oldFill);
+  fit(expBarInc, growingFill);
+}
+
+engine::Routine GameOverUI::AnimateExperience(ExperienceGain gain) {
+  co_await engine::WaitForRealSeconds(kExperienceDelay);
+  std::int32_t level = gain.oldLevel;
+  std::int32_t from = gain.oldExp;
+  for (std::int32_t step = 0; step < gain.levelsGained; ++step) {
+    const std::int32_t target = GetTargetExp(level);
+    co_await AnimateBar(from, target, target);
+    ++level;
+    co_await ShowRewardPopup(RewardPopupKind::LevelUp, level);
+    from = 0;
+    ShowExperience(level, 0);
+  }
+  co_await AnimateBar(from, gain.exp, GetTargetExp(level));
+}
+
+engine::Routine GameOverUI::AnimateBar(std::int32_t from, std::int32_t to, std::int32_t target) {
+  const double oldFill = static_cast<double>(from) / target;
+  double elapsed = 0;
+  while (elapsed < kBarSeconds) {
+    co_await engine::NextFrame();
+    elapsed += engine::CurrentDevice().GetClock().GameDelta();
+    const double t = std::min(elapsed / kBarSeconds, 1.0);
+    const double value = from + (to - from) * t;
+    if (expText) expText->text = ExperienceLabel(static_cast<std::int32_t>(value), target);
+    SetBars(oldFill, value / target);
+  }
+  if (expText) expText->text = ExperienceLabel(to, target);
+  SetBars(oldFill, static_cast<double>(to) / target);
+}
+
+engine::Routine GameOverUI::ShowReviewLater() {
+  co_await engine::WaitForRealSeconds(kReviewDelay);
+  if (const auto& showReview = MatchScreenHooks::Current().showReview) showReview();
+}
+
+engine::Routine GameOverUI::ShowRewardPopup(RewardPopupKind kind, std::int32_t level) {
+  auto opened = MatchScreenHooks::Current().showRewardPopup;
+  if (!opened) co_return;
+  auto free = engine::WaitUntil([this] { return !rewardPopupOpen_; });
+  co_await free;
+  rewardPopupOpen_ = true;
+  co_await opened(kind, level);
+  rewardPopupOpen_ = false;
+}
+
+void GameOverUI::OnButton(const engine::GameObject& control) {
+  const std::string& name = control.Name();
+  if (name == "FreeReward") {
+    OnFreeReward();
+    return;
+  }
+  if (choiceMade_) return;  // the first way on is the one taken
+  MatchScreenHooks& hooks = MatchScreenHooks::Current();
+  const MatchSettings& settings = MatchSettings::Current();
+  if (name == "PlayAgain") {
+    choiceMade_ = true;
+    if (MatchSync::Current().IsMultiplayer()) {
+      if (hooks.askForPlayAgain) hooks.askForPlayAgain();
+      AnalyticsController::LogEvent("PlayAgainMultiPlayer_" + std::string(ToString(settings.Mode)));
+      CloseThen([] {
+        if (const auto& open = MatchScreenHooks::Current().openRematchScreen) open();
+      });
+    } else {
+      AnalyticsController::LogEvent("PlayAgainSinglePlayer");
+      CloseThen([] {
+        RestoreGameTime();
+        engine::CurrentDevice().Scenes().LoadScene(kTableSceneName);
+      });
+    }
+  } else if (name == "Home") {
+    choiceMade_ = true;
+    AnalyticsController::LogEvent("Home");
+    DisconnectFromMatch();
+    CloseThen([] {
+      RestoreGameTime();
+      engine::CurrentDevice().Scenes().LoadScene(kMenuScene);
+    });
+  }
+}
+
+void GameOverUI::CloseThen(std::function<void()> action) {
+  onDestroyAction = std::move(action);
+  CloseScreen(*this);
+}
+
+void GameOverUI::OnFreeReward() {
+  const auto& showVideo = MatchScreenHooks::Current().showRewardedVideo;
+  if (!showVideo || advertPaid_) return;
+  engine::Ref<GameOverUI> screen = this;
+  const bool shown = showVideo([screen](bool completed) {
+    if (GameOverUI* alive = screen.get(); alive && completed) alive->PayAdvert();
+  });
+  if (!shown) {
+    if (PopupUI* popup = PopupUI::ShowUI(PopupType::PopupDescriptionOnly)) {
+      popup->SetData("", "Video is not available at the moment. Please try again later.").DestroyAfter(3);
+    }
+  }
+}
+
+void GameOverUI::PayAdvert() {
+  if (advertPaid_) return;
+  advertPaid_ = true;  // one advert payout per screen
+  if (freeRewardButton) {
+    if (auto* button = freeRewardButton->GetComponent<engine::Button>()) button->interactable = false;
+  }
+  const MatchEarnings extra = AdvertEarnings(gameEarnings, engine::CurrentDevice().Random());
+  if (const auto& credit = MatchScreenHooks::Current().creditCurrency) {
+    (void)credit(CurrencyType::Cash, extra.cash);
+    (void)credit(CurrencyType::Coins, extra.coins);
+  }
+  totalEarnings.cash += extra.cash;
+  totalEarnings.coins += extra.coins;
+  if (cashWon) cashWon->SetFinal(totalEarnings.cash);
+  if (coinsWon) coinsWon->SetFinal(totalEarnings.coins);
+}
+
+}  // namespace quorrel
