@@ -164,6 +164,7 @@ bool InProcessMatch::StartMatch() {
   for (Member* member : Members()) {
     member->winner = -1;
     member->gameOverShown = false;
+    member->capped.reset();
     On(member->serverIndex, [&] {
       member->controller->IsMultiplayer = true;
       member->controller->ResetData();
@@ -210,10 +211,14 @@ bool InProcessMatch::StartMatch() {
 }
 
 void InProcessMatch::WatchMatch(Member& member) {
+  member.capped.reset();
   On(member.serverIndex, [&] {
     if (GameController* table = GameController::Instance()) {
       table->onShowGameOver = [&member](bool, int) { member.gameOverShown = true; };
     }
+    member.controller->onTurnStarted = [this, &member](int turn) {
+      if (capTurn_ >= 0 && turn == capTurn_ + 1 && !member.capped) member.capped = StateOf(member.serverIndex);
+    };
   });
 }
 
@@ -251,29 +256,17 @@ bool InProcessMatch::RunUntil(const std::function<bool()>& condition, double sec
 }
 
 InProcessMatch::Outcome InProcessMatch::PlayToEnd(int maxTurns, double maxSeconds) {
+  capTurn_ = maxTurns;
   const auto decided = [&] {
     return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->frozen || m->winner >= 0; });
   };
-  const auto capped = [&] { return Master().controller->turnCounter > maxTurns; };
-  if (!RunUntil([&] { return decided() || capped(); }, maxSeconds)) return Outcome::Stuck;
-  if (decided()) return Outcome::Decided;
-  // The master stops at the cap; the others catch up with what it sent.
-  On(0, [&] {
-    if (GameController* table = GameController::Instance()) {
-      table->StopTurnRoutines();
-      table->phase = TurnPhase::Over;
-    }
-  });
-  Master().autoplay = false;
-  const auto caughtUp = [&] {
-    const DeviceMatchState master = StateOf(0);
-    return std::all_of(members_.begin(), members_.end(),
-                       [&](const auto& m) { return m->frozen || StateOf(m->serverIndex).turn >= master.turn; });
+  const auto capped = [&] {
+    return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->frozen || m->capped; });
   };
-  (void)RunUntil(caughtUp, 30);
-  RunUntil([] { return false; }, 2);
-  Master().autoplay = true;
-  return Outcome::Capped;
+  const bool ended = RunUntil([&] { return decided() || capped(); }, maxSeconds);
+  capTurn_ = -1;
+  if (!ended) return Outcome::Stuck;
+  return decided() ? Outcome::Decided : Outcome::Capped;
 }
 
 void InProcessMatch::Freeze(int serverIndex) {
@@ -321,6 +314,7 @@ DeviceMatchState InProcessMatch::StateOf(int serverIndex) {
   DeviceMatchState state;
   Member* member = MemberAt(serverIndex);
   if (!member) return state;
+  if (member->capped) return *member->capped;
   On(serverIndex, [&] {
     const MultiplayerDataController& controller = *member->controller;
     GameController* table = GameController::Instance();

@@ -60,6 +60,7 @@ class InProcessMatch {
     int winner = -1;       // this device's view, by server index
     bool gameOverShown = false;
     std::unique_ptr<MatchObserver> watch;
+    std::optional<DeviceMatchState> capped;  // the state as the turn after the cap started
   };
 
   explicit InProcessMatch(InProcessMatchOptions options);
@@ -101,7 +102,8 @@ class InProcessMatch {
   bool Restart(int serverIndex);
 
   DeviceMatchState StateOf(int serverIndex);
-  // Empty when every device holds the same state; otherwise what differs.
+  // Empty when every device holds the same state (for a capped match: as the turn after the cap
+  // started); otherwise what differs.
   std::string Differences();
 
   // Runs a call with that device current.
@@ -111,6 +113,7 @@ class InProcessMatch {
   void AddMember(int serverIndex);
   void StepMember(Member& member, double delta);
   void WatchMatch(Member& member);
+  int capTurn_ = -1;
 
   InProcessMatchOptions options_;
   std::filesystem::path dataDir_;

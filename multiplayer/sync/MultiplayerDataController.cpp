@@ -195,6 +195,7 @@ bool MultiplayerDataController::EnableTurn(Player& player) {
   playedCards.clear();
   // The previous turn's replay has finished once the next turn starts.
   isGameParsing = false;
+  if (onTurnStarted) onTurnStarted(turnCounter);
   if (gameData.contains(turnCounter) && player.isLocal && !IsMaster()) {
     MarkLocalSeatPlayedElsewhere();
     return false;

@@ -53,6 +53,8 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   std::vector<OnlinePlayerData> OnlinePlayers;  // the master's order; position k is server index k
   std::vector<OnlinePlayerData> BotPlayers;
   SeatsCallback OnlinePlayersUpdateCallback;
+  // Each turn's start, before anything of it is played here (a turn counter on screen, a check).
+  std::function<void(int turn)> onTurnStarted;
   int lastMessageId = 0;
   int lastRecievedTurn = 0;
   std::map<int, TurnMessage> gameData;  // by turn number
