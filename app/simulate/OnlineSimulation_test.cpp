@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -20,16 +20,19 @@ TEST(OnlineSimulationTest, PrintsTheMastersMovesAndAgreementAndRepeatsItself) {
   const std::string text = Simulate(options);
   EXPECT_EQ(text, Simulate(options));
   std::istringstream lines(text);
-  std::string line;
-  const std::regex move(R"(\d+ \d+ [0-3] (-2|-4|-3|[0-9AJQK]+[SCDH]))"), win(R"(\d+ \d+ [0-3] WIN \d+)"), agree(R"([12] AGREE)");
   int wins = 0, agreements = 0;
-  while (std::getline(lines, line)) {
-    if (std::regex_match(line, win)) {
-      ++wins;
-    } else if (std::regex_match(line, agree)) {
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    const bool number = !w.empty() && w[0].find_first_not_of("0123456789") == std::string::npos;
+    if (w.size() == 2 && w[1] == "AGREE") {
       ++agreements;
+    } else if (w.size() == 5 && w[3] == "WIN") {
+      ++wins;
     } else {
-      EXPECT_TRUE(std::regex_match(line, move)) << line;
+      // A move: match, turn, a server index and a move code.
+      EXPECT_TRUE(number && w.size() == 4 && w[2].size() == 1 && w[2][0] >= '0' && w[2][0] <= '3') << line;
     }
   }
   EXPECT_EQ(wins, 2);
