@@ -120,6 +120,7 @@ class PlayerProgressFlowTest : public ::testing::Test {
     report.points = -1;
     ASSERT_TRUE(TapWhenShown("SinglePlayer"));
     PseudoRandom::SetSeed(deal);
+    savesAtPlay = saves;
     ASSERT_TRUE(TapWhenShown("Play"));
     ASSERT_TRUE(harness->RunUntil([] { return GameController::Instance() != nullptr; }, 5));
     savesBeforeEnd = saves;
@@ -147,6 +148,7 @@ class PlayerProgressFlowTest : public ::testing::Test {
   std::unique_ptr<engine::DeviceScope> scope;
   PointsReport report;
   int saves = 0;
+  int savesAtPlay = 0;
   int savesBeforeEnd = 0;
 
  private:
@@ -183,6 +185,7 @@ TEST_F(PlayerProgressFlowTest, MatchesPayLevelAndCountAndARestartOnTheGameOverSc
   EXPECT_EQ(expected.level, 2);
   EXPECT_EQ(won.levelText->text, GameOverUI::LevelLabel(2)) << "the bar has shown the level gained";
   EXPECT_EQ(InventoryHandler::Instance()->GetItemCount(kCashCard), 0) << "used up at the match start";
+  EXPECT_EQ(savesBeforeEnd - savesAtPlay, 1) << "a card used up is saved at once";
   EXPECT_TRUE(ItemMultipliersHandler::AppliedMultipliers().empty());
   EXPECT_EQ(saves - savesBeforeEnd, 1) << "one save at the match's end";
   GoHome();
