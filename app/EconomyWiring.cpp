@@ -1,4 +1,7 @@
 #include "app/PlayerWiring.h"
+
+#include <string>
+
 #include "economy/EconomyHooks.h"
 #include "economy/wallet/CurrencyNames.h"
 #include "engine/core/Device.h"

@@ -11,7 +11,9 @@ namespace quorrel {
 
 void InstallMenuWalletHooks(engine::Device& device) {
   auto& hooks = device.Static<MenuHooks>();
-  hooks.walletAmounts = [] { return WalletAmounts{.coins = Global::Coins(), .cash = Global::Cash(), .rupees = Global::Rupees()}; };
+  hooks.walletAmounts = [] {
+    return WalletAmounts{.coins = Global::Coins(), .cash = Global::Cash(), .rupees = Global::Rupees()};
+  };
   hooks.consumeMatchMultipliers = [] {
     ItemMultipliersHandler::Consume();
     // The cards are gone and a rejoin after a restart must find which ones the match uses.
