@@ -146,30 +146,32 @@ void GameController::SetDeckInteraction(bool interactable) {
   if (auto* rules = GameRulesManager::Instance()) rules->SetPickStatus(interactable);
 }
 
-bool GameController::PullCardFromDeck() {
-  if (phase != TurnPhase::AwaitingDraw || !HasActivePlayer() || ActivePlayer().hand->AvailableCardCount() != 5) {
-    return false;
-  }
+bool GameController::MayDraw() const {
+  return phase == TurnPhase::AwaitingDraw && HasActivePlayer() && ActivePlayer().hand->AvailableCardCount() == 5;
+}
+
+bool GameController::MayTakeTopDiscard() const {
+  const auto* pile = TableHandler::Instance();
+  return MayDraw() && pile && pile->TopCard();
+}
+
+bool GameController::BeginDraw(const std::string& moveCode) {
   SetDeckInteraction(false);
   auto& sync = MatchSync::Current();
-  if (sync.IsMultiplayer() && sync.CanSendCardOnServer(ActivePlayer()) && !sync.PlayCard("-2")) return false;
+  if (sync.IsMultiplayer() && sync.CanSendCardOnServer(ActivePlayer()) && !sync.PlayCard(moveCode)) return false;
   phase = TurnPhase::DrawChain;
-  ReportMove("-2");
+  ReportMove(moveCode);
+  return true;
+}
+
+bool GameController::PullCardFromDeck() {
+  if (!MayDraw() || !BeginDraw("-2")) return false;
   GameRulesManager::Instance()->PullCardFromDeck();
   return true;
 }
 
 bool GameController::PickFromLive() {
-  auto* pile = TableHandler::Instance();
-  if (phase != TurnPhase::AwaitingDraw || !HasActivePlayer() || ActivePlayer().hand->AvailableCardCount() != 5 ||
-      !pile || !pile->TopCard()) {
-    return false;
-  }
-  SetDeckInteraction(false);
-  auto& sync = MatchSync::Current();
-  if (sync.IsMultiplayer() && sync.CanSendCardOnServer(ActivePlayer()) && !sync.PlayCard("-4")) return false;
-  phase = TurnPhase::DrawChain;
-  ReportMove("-4");
+  if (!MayTakeTopDiscard() || !BeginDraw("-4")) return false;
   GameRulesManager::Instance()->PickFromLive();
   return true;
 }

@@ -57,6 +57,9 @@ class GameController : public engine::Cloneable<GameController>, public engine::
   void AddCardToActivePlayer(const Card* card, bool show);
   engine::Routine SortPlayerHand();
   void SetDeckInteraction(bool interactable);
+  // The seat on turn must draw now (five cards, its choice awaited); and the live card is there.
+  bool MayDraw() const;
+  bool MayTakeTopDiscard() const;
   // The seat on turn draws from the deck / takes the top discard; false when it cannot now.
   bool PullCardFromDeck();
   bool PickFromLive();
@@ -85,6 +88,9 @@ class GameController : public engine::Cloneable<GameController>, public engine::
   engine::Routine CelebrateWin();
   void ReportMatchPlayed();
   void ReportMove(const std::string& code) const;
+  // Switches the draw off, records the move where this device authors it and starts the chain;
+  // false when the record is refused.
+  bool BeginDraw(const std::string& moveCode);
 };
 
 }  // namespace quorrel

@@ -4,7 +4,6 @@
 
 #include "engine/core/Device.h"
 #include "shell/sound/SoundController.h"
-#include "table/hands/TableHandler.h"
 #include "table/match/GameController.h"
 #include "table/match/GameRulesManager.h"
 #include "table/match/MatchSettings.h"
@@ -182,9 +181,8 @@ bool Player::PlayCard(const std::string& cardname) {
     return true;
   }
   // A draw fits only a seat that must draw; checked before anything pending is cancelled.
-  const bool mayDraw = held == 5 && controller->phase == TurnPhase::AwaitingDraw;
   if (cardname == "-2") {
-    if (!mayDraw) return false;
+    if (!controller->MayDraw()) return false;
     controller->StopTurnRoutines();
     return controller->PullCardFromDeck();
   }
@@ -194,8 +192,7 @@ bool Player::PlayCard(const std::string& cardname) {
     return true;
   }
   if (cardname == "-4") {
-    const auto* pile = TableHandler::Instance();
-    if (!mayDraw || !pile || !pile->TopCard()) return false;
+    if (!controller->MayTakeTopDiscard()) return false;
     controller->StopTurnRoutines();
     return controller->PickFromLive();
   }
