@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "app/PlayerServicesSetup.h"
+#include "app/PlayerWiring.h"
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
 #include "shell/match/MatchScreens.h"
@@ -16,11 +18,15 @@ void SetUpDevice(engine::Device& device) {
   RegisterSoundComponents();
   RegisterScenes(device.Scenes(), BuildTableWithMatchScreens);
   InstallMatchScreens(device);
+  InstallEconomyHooks(device);
+  InstallMatchRewardHooks(device);
+  InstallMenuWalletHooks(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {
   engine::DeviceScope scope(device);
   SoundController::Create();
+  CreatePlayerServices();
   device.Scenes().LoadScene(firstScene);
 }
 

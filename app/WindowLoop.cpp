@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/PlayerServicesSetup.h"
 #include "engine/core/Device.h"
 #include "shell/menu/PlatformServices.h"
 #include "engine/render/SdlInput.h"
@@ -24,6 +25,12 @@ bool Set(const char* variable) {
 
 double SecondsSince(Uint64 start) {
   return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The system may end an app in the background without a word.
+void SaveWhenLeftForBackground(engine::Device& device) {
+  engine::DeviceScope scope(device);
+  (void)SavePlayerProgress();
 }
 
 }  // namespace
@@ -64,6 +71,7 @@ int RunWindowed(engine::Device& device, const AppOptions& options, engine::Windo
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) return 0;
+      if (event.type == SDL_APP_WILLENTERBACKGROUND) SaveWhenLeftForBackground(device);
       input.Handle(event, density, screen);
     }
     device.GetWorld().SetScreenSize(screen);

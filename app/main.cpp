@@ -9,6 +9,7 @@
 #include "app/GameSetup.h"
 #include "shell/menu/Scenes.h"
 #include "app/HeadlessLoop.h"
+#include "app/PlayerServicesSetup.h"
 #include "app/Options.h"
 #include "app/WindowLoop.h"
 #include "engine/core/Device.h"
@@ -47,13 +48,19 @@ int main(int argc, char** argv) {
     }
   }
   quorrel::StartGame(device, options.scene.value_or(quorrel::kStartScene));
-  if (options.headless) return quorrel::RunHeadless(device, options);
+  // Quitting keeps the player's progress.
+  const auto quit = [&device](int exitCode) {
+    engine::DeviceScope scope(device);
+    (void)quorrel::SavePlayerProgress();
+    return exitCode;
+  };
+  if (options.headless) return quit(quorrel::RunHeadless(device, options));
 
   auto window = quorrel::OpenGameWindow(device, options);
-  if (window) return quorrel::RunWindowed(device, options, *window.value());
+  if (window) return quit(quorrel::RunWindowed(device, options, *window.value()));
   if (options.screenshot) {
     std::fprintf(stderr, "quorrel: no window (%s); drawing the screenshot offscreen\n", window.error().message.c_str());
-    return quorrel::RunHeadless(device, options);
+    return quit(quorrel::RunHeadless(device, options));
   }
   std::fprintf(stderr,
                "quorrel: no display found (%s); run under a desktop session, or use --headless / --screenshot FILE\n",

@@ -136,6 +136,7 @@ void GameOverUI::SetData(bool isWin, std::int32_t points) {
   StartRoutine(AnimateExperience(experience));
 
   if (hooks.clearMultipliers) hooks.clearMultipliers();
+  SaveProgress();
   if (settings.IsEventMatch && playAgain) playAgain->SetActive(false);
 
   if (isWin && experience.levelsGained > 0) {
@@ -176,6 +177,15 @@ void GameOverUI::PayWin(std::int32_t points) {
   totalEarnings = paid;
   if (cashWon) cashWon->SetFinal(paid.cash);
   if (coinsWon) coinsWon->SetFinal(paid.coins);
+}
+
+// Closing the app on this screen keeps what it paid.
+void GameOverUI::SaveProgress() {
+  if (const auto& save = MatchScreenHooks::Current().saveProgress) {
+    save();
+  } else {
+    engine::DeviceLog().Warning("No profile to save the match's progress in");
+  }
 }
 
 void GameOverUI::ShowExperience(std::int32_t level, std::int32_t exp) {
@@ -311,6 +321,7 @@ void GameOverUI::PayAdvert() {
   }
   totalEarnings.cash += extra.cash;
   totalEarnings.coins += extra.coins;
+  SaveProgress();
   if (cashWon) cashWon->SetFinal(totalEarnings.cash);
   if (coinsWon) coinsWon->SetFinal(totalEarnings.coins);
 }

@@ -64,6 +64,7 @@ class GameOverUI : public engine::Cloneable<GameOverUI, FadingUI<GameOverUI>> {
  private:
   void FillProfiles();
   void PayWin(std::int32_t points);
+  void SaveProgress();
   void ShowExperience(std::int32_t level, std::int32_t exp);
   void SetBars(double oldFill, double growingFill);
   engine::Routine AnimateExperience(ExperienceGain gain);

@@ -27,6 +27,9 @@ struct MatchScreenHooks {
   std::function<double(ItemCategory category)> multiplierValue;
   // Forgets the multiplier cards chosen for the match.
   std::function<void()> clearMultipliers;
+  // Saves the player's progress once the screen has changed it: the match's pay and experience,
+  // an advert's extra (empty: nothing reaches storage until something else saves, logged).
+  std::function<void()> saveProgress;
 
   // The online layer: leave the match's connection, forget the match's seat profiles.
   std::function<void()> disconnect;

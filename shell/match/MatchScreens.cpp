@@ -8,6 +8,8 @@
 #include "shell/match/HudUI.h"
 #include "shell/match/MatchExit.h"
 #include "shell/match/MatchScreenComponents.h"
+#include "shell/match/MatchScreenHooks.h"
+#include "shell/modes/RulesUI.h"
 #include "shell/screens/ScreenManager.h"
 #include "table/match/GameController.h"
 #include "table/scene/TableScene.h"
@@ -50,6 +52,7 @@ void BuildTableWithMatchScreens(engine::World& world) { BuildTableScene(world, A
 
 void InstallMatchScreens(engine::Device& device) {
   device.Scenes().AddLoadListener([](const std::string&) { RestoreGameTime(); });
+  device.Static<MatchScreenHooks>().openRules = [] { (void)RulesUI::ShowUI(); };
 }
 
 }  // namespace quorrel

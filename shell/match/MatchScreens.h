@@ -19,7 +19,8 @@ inline constexpr const char* kHudTemplatePath = "Prefabs/UI/HudUI";
 void AddMatchScreens(engine::GameObject& canvas);
 // The table scene with its match screens.
 void BuildTableWithMatchScreens(engine::World& world);
-// Every scene of the device starts with game time at its normal pace, whatever paused it before.
+// Every scene of the device starts with game time at its normal pace, whatever paused it before;
+// the pause screen's "Rules" opens the rules screen.
 void InstallMatchScreens(engine::Device& device);
 
 }  // namespace quorrel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/match/MatchScreensTestTable.h"
+#include "shell/modes/RulesUI.h"
 #include "table/timer/TimerHandler.h"
 
 namespace quorrel {
@@ -69,6 +70,17 @@ TEST_F(PauseTest, QuitAsksFirstAndYesLeavesForTheMenu) {
   EXPECT_EQ(table.recorded.cash + table.recorded.coins, 0) << "leaving pays nothing";
   EXPECT_EQ(table.recorded.exp, 0);
   EXPECT_EQ(table.recorded.events, std::vector<std::string>{"QuitGame_Default"});
+}
+
+TEST_F(PauseTest, RulesOpensTheRulesScreenWhilePaused) {
+  table.StartAndWaitForLocalDraw(17);
+  ASSERT_TRUE(table.harness.Tap("Pause"));
+  table.harness.Advance(0.2);
+  ASSERT_TRUE(table.harness.Tap("Rules"));
+  table.harness.Step();
+  EXPECT_NE(RulesUI::Instance(), nullptr);
+  EXPECT_EQ(table.TimeScale(), 0);
+  EXPECT_EQ(table.recorded.events, std::vector<std::string>{"RulesPressedFromPause"});
 }
 
 TEST_F(PauseTest, TheQuitEventNamesTheModeAndMarksEventChallenges) {

@@ -37,13 +37,13 @@ struct SeatLayout {
   float cardScale;
   float fanAngle;
   Vec2 avatarPosition;  // from the anchor
-  Vec2 bubbleOffset;    // from the avatar
+  Vec2 bubbleOffset;    // from the avatar, clear of the seat's own cards
 };
 
 constexpr std::array<SeatLayout, 4> kSeats{{
-    {{0.5f, 0.0f}, {0, 118}, 0, 520, 1.0f, 4, {-360, 90}, {130, 40}},
+    {{0.5f, 0.0f}, {0, 118}, 0, 520, 1.0f, 4, {-360, 90}, {20, 100}},
     {{0.0f, 0.5f}, {115, -30}, -90, 360, 0.62f, 3, {90, 185}, {140, 0}},
-    {{0.5f, 1.0f}, {0, -80}, 180, 360, 0.62f, 3, {-260, -75}, {140, 0}},
+    {{0.5f, 1.0f}, {0, -80}, 180, 360, 0.62f, 3, {-260, -75}, {80, -124}},
     {{1.0f, 0.5f}, {-115, 30}, 90, 360, 0.62f, 3, {-90, -185}, {-140, 0}},
 }};
 

@@ -11,7 +11,7 @@ FELT_SIZE = (1280, 720)
 
 UI_SIZES = {
     "Button_Green": (320, 96), "Button_Blue": (320, 96), "Button_Red": (320, 96), "Button_Grey": (320, 96),
-    "Panel": (800, 480), "Panel_Small": (480, 320),
+    "Panel": (800, 480), "Panel_Small": (640, 240),
     "TurnRing": (160, 160), "TurnRingBack": (160, 160),
     "Arrow": (192, 192), "ChatBubble": (256, 160), "Close": (96, 96),
     "Coin": (96, 96), "Cash": (96, 96), "Rupee": (96, 96),

@@ -269,7 +269,7 @@ def pictures():
     out = {name: button(colour) for name, colour in BUTTON_COLOURS.items()}
     out.update({
         "Panel": panel(800, 480),
-        "Panel_Small": panel(480, 320),
+        "Panel_Small": panel(640, 240),
         "TurnRing": turn_ring(WHITE),
         "TurnRingBack": turn_ring((0, 0, 0, 110)),
         "Arrow": arrow(),

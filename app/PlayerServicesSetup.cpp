@@ -1,0 +1,41 @@
+#include "app/PlayerServicesSetup.h"
+
+#include "accounts/profile/LocalBlocks.h"
+#include "accounts/profile/ProfileHandler.h"
+#include "accounts/statistics/StatsHandler.h"
+#include "app/MatchStatisticsRecorder.h"
+#include "economy/inventory/InventoryHandler.h"
+#include "economy/wallet/Global.h"
+#include "engine/core/Device.h"
+
+namespace quorrel {
+
+void CreatePlayerServices() {
+  if (ProfileHandler::Instance()) return;
+  engine::World& world = engine::DeviceWorld();
+  engine::GameObject& services = world.Create("PlayerServices");
+  world.KeepAcrossScenes(services);
+  // The wallet loads its balances at once; the blocks register before the profile's first frame
+  // loads them (a block registered later would still be given its stored map).
+  services.AddComponent<Global>();
+  services.AddComponent<InventoryHandler>();
+  services.AddComponent<StatsHandler>();
+  services.AddComponent<MatchStatisticsRecorder>();
+  services.AddComponent<ProfileHandler>();
+}
+
+bool SavePlayerProgress() {
+  ProfileHandler* profile = ProfileHandler::Instance();
+  if (!profile) {
+    engine::DeviceLog().Warning("No profile handler: the player's progress is not saved");
+    return false;
+  }
+  if (!LocalDataLoaded()) {
+    // Saving now would write a blank profile over the stored one.
+    engine::DeviceLog().Warning("The local profile is not loaded yet: the player's progress is not saved");
+    return false;
+  }
+  return profile->SaveProfile();
+}
+
+}  // namespace quorrel

@@ -1,0 +1,18 @@
+#pragma once
+// The player's services joined to the screens and sounds that use them. Each install fills one
+// set of the device's hooks; the hooks look the services up when they run, so they may be
+// installed before the services exist.
+namespace engine {
+class Device;
+}
+
+namespace quorrel {
+
+// The economy's sounds, its two-button questions and the currency screen it leads to.
+void InstallEconomyHooks(engine::Device& device);
+// The game-over screen's wallet, experience, multiplier cards and saving.
+void InstallMatchRewardHooks(engine::Device& device);
+// The title bar's amounts and the multiplier cards used up when a match starts.
+void InstallMenuWalletHooks(engine::Device& device);
+
+}  // namespace quorrel
