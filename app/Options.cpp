@@ -6,6 +6,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
+
+#include "app/simulate/OnlineSimulation.h"
 
 namespace quorrel {
 
@@ -63,7 +66,14 @@ std::string UsageText() {
          "  --autoplay N         with --headless: play N matches against the computer and print every move\n"
          "  --seed S             the shared generator's first seed for --autoplay (default 0)\n"
          "  --wild, --team       the wild-deuce rule and team play for --autoplay\n"
-         "  --max-turns T        end an --autoplay match without a winner after turn T (default 1000)\n";
+         "  --max-turns T        end an --autoplay match without a winner after turn T (default 1000)\n"
+         "  --simulate-online    with --headless: four devices play online matches in this process; prints\n"
+         "                       the master's moves and whether every device agreed (--seed, --wild, --team,\n"
+         "                       --max-turns as above)\n"
+         "  --matches N          the number of --simulate-online matches (default 1)\n"
+         "  --humans LIST        the human seats of --simulate-online, server indices with 0 (default 0,1,2,3)\n"
+         "  --delay MIN-MAX      seconds each way on each device's link (default none)\n"
+         "  --loss P             chance that a message on a link is lost, 0 to 0.5 (default 0)\n";
 }
 
 engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) {
@@ -113,13 +123,36 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          return {};
        }},
       {"--max-turns", [&](std::string_view v) { return ReadCount("--max-turns", v, 1, 100000000, options.maxTurns); }},
+      {"--matches", [&](std::string_view v) { return ReadCount("--matches", v, 1, 1000000, options.matches); }},
+      {"--humans",
+       [&](std::string_view v) -> engine::Status {
+         auto humans = ParseHumanSeats(v);
+         if (!humans) return engine::Error{"--humans: " + humans.error().message};
+         options.humans = std::move(humans.value());
+         return {};
+       }},
+      {"--delay",
+       [&](std::string_view v) -> engine::Status {
+         auto delay = ParseDelayRange(v);
+         if (!delay) return engine::Error{"--delay: " + delay.error().message};
+         std::tie(options.delayMin, options.delayMax) = delay.value();
+         return {};
+       }},
+      {"--loss",
+       [&](std::string_view v) -> engine::Status {
+         auto loss = ParseLossRate(v);
+         if (!loss) return engine::Error{"--loss: " + loss.error().message};
+         options.loss = loss.value();
+         return {};
+       }},
       {"--width", [&](std::string_view v) { return ReadSide("--width", v, options.width); }},
       {"--height", [&](std::string_view v) { return ReadSide("--height", v, options.height); }},
   };
   const std::map<std::string_view, bool*> flags{{"--help", &options.help},
                                                 {"--headless", &options.headless},
                                                 {"--wild", &options.wild},
-                                                {"--team", &options.team}};
+                                                {"--team", &options.team},
+                                                {"--simulate-online", &options.simulateOnline}};
 
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -149,6 +182,8 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
   }
   if (options.frames && options.seconds) return engine::Error{"give either --frames or --seconds, not both"};
   if (options.autoplay && !options.headless) return engine::Error{"--autoplay runs only with --headless"};
+  if (options.simulateOnline && !options.headless) return engine::Error{"--simulate-online runs only with --headless"};
+  if (options.simulateOnline && options.autoplay) return engine::Error{"give either --autoplay or --simulate-online"};
   if (options.autoplay && (options.screenshot || options.scene)) {
     return engine::Error{"--autoplay takes no --screenshot or --scene"};
   }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Result.h"
 
@@ -23,6 +24,13 @@ struct AppOptions {
 
   // Headless matches against the computer (see app/autoplay/Autoplay.h).
   std::optional<int> autoplay;  // number of matches
+  // Headless online matches of several devices in one process (app/simulate/OnlineSimulation.h).
+  bool simulateOnline = false;
+  int matches = 1;
+  std::vector<int> humans{0, 1, 2, 3};
+  double delayMin = 0;
+  double delayMax = 0;
+  double loss = 0;
   std::int32_t seed = 0;
   bool wild = false;
   bool team = false;

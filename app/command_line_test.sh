@@ -35,6 +35,13 @@ grep -qE '^1 1 [0-3] (-2|-4)$' "$work/first.log" || fail "autoplay does not star
 [ "$(grep -cE '^2 [0-9]+ ([0-3] WIN [0-9]+|CAP)$' "$work/first.log")" -eq 1 ] || fail "the second match has no end"
 cmp -s "$work/first.log" "$work/second.log" || fail "two autoplay runs with the same arguments differ"
 
+# Online matches of four devices in one process: the master's moves, then agreement per match.
+expect 2 "--simulate-online runs only with --headless" --simulate-online
+expect 2 "--humans" --headless --simulate-online --humans 1,2
+"$quorrel" --headless --simulate-online --matches 2 --seed 11 --humans 0,1,3 --delay 0.02-0.1 --loss 0.05 \
+  > "$work/online.log" 2>/dev/null || fail "the online simulation diverged: $(grep -v '^[0-9]* [0-9]* ' "$work/online.log")"
+[ "$(grep -cE '^[12] AGREE$' "$work/online.log")" -eq 2 ] || fail "not every online match agreed"
+
 if [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
   fail "the headless screenshot is not a PNG"
 elif command -v identify >/dev/null; then

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/simulate/OnlineSimulation.h"
 #include "app/GameSetup.h"
 #include "shell/menu/Scenes.h"
 #include "app/HeadlessLoop.h"
@@ -35,6 +36,20 @@ int main(int argc, char** argv) {
                                             .maxTurns = options.maxTurns};
     quorrel::RunAutoplay(autoplay, std::cout);
     return 0;
+  }
+
+  if (options.simulateOnline) {
+    const quorrel::OnlineSimulationOptions simulation{.matches = options.matches,
+                                                      .seed = options.seed,
+                                                      .humans = options.humans,
+                                                      .wild = options.wild,
+                                                      .team = options.team,
+                                                      .delayMin = options.delayMin,
+                                                      .delayMax = options.delayMax,
+                                                      .loss = options.loss,
+                                                      .maxTurns = options.maxTurns};
+    const auto summary = quorrel::RunOnlineSimulation(simulation, std::cout);
+    return summary.diverged == 0 ? 0 : 1;
   }
 
   engine::Device device({.name = "quorrel"});
