@@ -1,7 +1,7 @@
 // CPU time of drawing one frame of a busy screen at 1280 x 720 with the software renderer, all
 // pictures and labels cached.
 // - BM_BusyFrame: a background, 60 card pictures and 40 labels; the argument is how many of the
-//   cards are turned, which the software renderer cannot blit as they are.
+//   cards are turned, as in a fanned hand.
 // - BM_TableFrame: the table during a deal: the felt, 26 cards fanned at -12 to +12 degrees, 8
 //   avatars drawn smaller than their pictures and 10 labels.
 #include <SDL_image.h>
@@ -82,6 +82,7 @@ void MeasureFrames(benchmark::State& state, Scene& scene) {
   scene.target->Draw(world);
   for (auto _ : state) scene.target->Draw(world);
   state.counters["labels_cached"] = static_cast<double>(scene.target->GetRenderer().Texts().Size());
+  state.counters["prepared"] = static_cast<double>(scene.target->GetRenderer().Prepared().Size());
 }
 
 void BM_BusyFrame(benchmark::State& state) {
