@@ -4,16 +4,20 @@
 //   cards are turned, as in a fanned hand.
 // - BM_TableFrame: the table during a deal: the felt, 26 cards fanned at -12 to +12 degrees, 8
 //   avatars drawn smaller than their pictures and 10 labels.
+// - BM_PrepareTurnedCard: resampling one card turned by 7 degrees, paid once per drawing, the
+//   second frame it is drawn the same way.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/core/Device.h"
 #include "engine/render/OffscreenTarget.h"
+#include "engine/render/QuadResample.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -128,6 +132,17 @@ void BM_TableFrame(benchmark::State& state) {
   MeasureFrames(state, scene);
 }
 BENCHMARK(BM_TableFrame)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_PrepareTurnedCard(benchmark::State& state) {
+  engine::SurfaceHandle card(SDL_CreateRGBSurfaceWithFormat(0, 100, 140, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(card.get(), nullptr, 0xFFFAFAFAu);
+  const float turn = 7.0f * 3.14159265f / 180.0f;
+  const engine::ScreenQuad quad{{20.3f, 10.6f},
+                                engine::Vec2{std::cos(turn), std::sin(turn)} * 100,
+                                engine::Vec2{-std::sin(turn), std::cos(turn)} * 140};
+  for (auto _ : state) benchmark::DoNotOptimize(engine::ResampleQuad(*card, quad, {255, 255, 255, 255}));
+}
+BENCHMARK(BM_PrepareTurnedCard)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace
 
