@@ -15,7 +15,7 @@ Result<std::unique_ptr<OffscreenTarget>> OffscreenTarget::Create(int width, int 
   if (!target->surface_) return Error{std::string("cannot make an offscreen picture: ") + SDL_GetError()};
   target->output_.reset(SDL_CreateSoftwareRenderer(target->surface_.get()));
   if (!target->output_) return Error{std::string("cannot start the software renderer: ") + SDL_GetError()};
-  target->renderer_ = std::make_unique<Renderer>(target->output_.get(), resources, log);
+  target->renderer_ = std::make_unique<Renderer>(target->output_.get(), target->surface_.get(), resources, log);
   return target;
 }
 

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-PictureCache::PictureCache(SDL_Renderer* renderer, const Resources& resources, Log& log)
-    : renderer_(renderer), resources_(resources), log_(log) {}
+PictureCache::PictureCache(SDL_Renderer* renderer, bool keepPixels, const Resources& resources, Log& log)
+    : renderer_(renderer), keepPixels_(keepPixels), resources_(resources), log_(log) {}
 
 const Picture* PictureCache::Get(const std::string& path, const GameObject& user) {
   auto found = pictures_.find(path);
@@ -36,6 +36,7 @@ Picture PictureCache::Load(const std::string& path, const GameObject& user) {
   SDL_SetTextureScaleMode(picture.texture.get(), SDL_ScaleModeLinear);
   picture.width = surface->w;
   picture.height = surface->h;
+  if (keepPixels_) picture.pixels.reset(surface.release(), SdlDeleter{});
   return picture;
 }
 

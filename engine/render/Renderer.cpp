@@ -67,21 +67,28 @@ int RowOf(TextAlignment alignment) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* output, const Resources& resources, Log& log)
+Renderer::Renderer(SDL_Renderer* output, SDL_Surface* canvas, const Resources& resources, Log& log)
     : output_(output),
+      canvas_(canvas),
       fonts_(FontLibrary::DefaultSearchDirs(resources.AssetDir()), log),
-      pictures_(output, resources, log),
-      texts_(output, fonts_) {}
+      pictures_(output, canvas != nullptr, resources, log),
+      texts_(output, canvas != nullptr, fonts_) {}
+
+void Renderer::SetClip(const std::optional<SDL_Rect>& clip) {
+  clip_ = clip;
+  SDL_RenderSetClipRect(output_, clip ? &*clip : nullptr);
+}
 
 void Renderer::Draw(const World& world) {
   screenHeight_ = world.ScreenSize().y;
-  SDL_RenderSetClipRect(output_, nullptr);
+  SetClip(std::nullopt);
   SDL_SetRenderDrawBlendMode(output_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(output_, 0, 0, 0, 255);
   SDL_RenderClear(output_);
   for (const auto& root : world.Roots()) DrawObject(*root, 1.0f, std::nullopt);
-  SDL_RenderSetClipRect(output_, nullptr);
+  SetClip(std::nullopt);
   texts_.EndFrame();
+  prepared_.EndFrame();
 }
 
 void Renderer::DrawObject(const GameObject& object, float alpha, const std::optional<SDL_Rect>& clip) {
@@ -102,11 +109,11 @@ void Renderer::DrawObject(const GameObject& object, float alpha, const std::opti
     SDL_Rect inside{};
     if (!bounds || (clip && !SDL_IntersectRect(&*bounds, &*clip, &inside))) return;
     childClip = clip ? inside : *bounds;
-    SDL_RenderSetClipRect(output_, &*childClip);
+    SetClip(childClip);
     clipped = true;
   }
   for (const auto& child : object.Children()) DrawObject(*child, alpha, childClip);
-  if (clipped) SDL_RenderSetClipRect(output_, clip ? &*clip : nullptr);
+  if (clipped) SetClip(clip);
 }
 
 std::optional<SDL_Rect> Renderer::ScreenBounds(const GameObject& object) const {
@@ -144,8 +151,26 @@ void Renderer::DrawFan(SDL_Texture* texture) {
   vertices_.clear();
 }
 
-void Renderer::DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color colour, SDL_Texture* texture) {
+bool Renderer::BlitPrepared(const std::shared_ptr<SDL_Surface>& pixels, const ScreenQuad& quad, SDL_Color colour) {
+  if (!canvas_ || !pixels) return false;
+  const auto blit = prepared_.Get(pixels, quad, colour);
+  if (!blit) return false;
+  SDL_RenderFlush(output_);  // what is queued lies below
+  SDL_SetClipRect(canvas_, clip_ ? &*clip_ : nullptr);
+  SDL_Rect place = blit->place;
+  SDL_BlitSurface(blit->pixels, nullptr, canvas_, &place);
+  return true;
+}
+
+void Renderer::DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color colour, SDL_Texture* texture,
+                        const std::shared_ptr<SDL_Surface>& pixels) {
   if (!(toWorld.b == 0 && toWorld.c == 0 && toWorld.a > 0 && toWorld.d > 0)) {
+    const Vec2 topLeft = toWorld.Apply({area.xMin, area.yMin + area.height});
+    const Vec2 across = toWorld.ApplyVector({area.width, 0}), down = toWorld.ApplyVector({0, -area.height});
+    if (texture && BlitPrepared(pixels, {{topLeft.x, screenHeight_ - topLeft.y}, {across.x, -across.y}, {down.x, -down.y}},
+                                colour)) {
+      return;
+    }
     for (const Vec2& unit : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
       AddVertex(toWorld, {area.xMin + unit.x * area.width, area.yMin + unit.y * area.height}, {unit.x, 1 - unit.y},
                 colour);
@@ -161,6 +186,7 @@ void Renderer::DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color col
   const float top = std::round(screenHeight_ - high.y), bottom = std::round(screenHeight_ - low.y);
   if (right <= left || bottom <= top) return;
   const SDL_FRect place{left, top, right - left, bottom - top};
+  if (texture && BlitPrepared(pixels, {{left, top}, {place.w, 0}, {0, place.h}}, colour)) return;
   if (texture) {
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
@@ -176,10 +202,12 @@ void Renderer::DrawImage(const Image& image, float alpha) {
   const GameObject& object = image.gameObject();
   Rect area = object.Rect().LocalRect();
   SDL_Texture* texture = nullptr;
+  std::shared_ptr<SDL_Surface> pixels;
   if (!image.sprite.empty()) {
     const Picture* picture = pictures_.Get(image.sprite, object);
     if (!picture) return;
     texture = picture->texture.get();
+    pixels = picture->pixels;
     if (image.preserveAspect && picture->width > 0 && picture->height > 0) {
       const float fit = std::min(area.width / static_cast<float>(picture->width),
                                  area.height / static_cast<float>(picture->height));
@@ -192,7 +220,7 @@ void Renderer::DrawImage(const Image& image, float alpha) {
   if (colour.a == 0) return;
   const Affine2D toWorld = object.Rect().LocalToWorld();
   if (image.fillMethod != Image::FillMethod::Radial360) {
-    DrawQuad(toWorld, area, colour, texture);
+    DrawQuad(toWorld, area, colour, texture, pixels);
     return;
   }
   for (const Vec2& unit : RadialFillFan(image.fillAmount)) {
@@ -232,7 +260,7 @@ void Renderer::DrawText(const Text& text, float alpha) {
                                  : area.yMin + (area.height - size.y) / 2;
   const SDL_Color colour = tinted ? Tint(text.color, alpha) : Tint({1, 1, 1, text.color.a}, alpha);
   if (colour.a == 0) return;
-  DrawQuad(toWorld, {left, bottom, size.x, size.y}, colour, image->texture.get());
+  DrawQuad(toWorld, {left, bottom, size.x, size.y}, colour, image->texture.get(), image->pixels);
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 // scaled with their rectangle, optionally filled radially), texts are cached label pictures placed
 // by their alignment; a CanvasGroup fades its subtree and a RectMask clips its children to the
 // screen-aligned bounds of its rectangle. World space has y up; the output's rows go down.
+// Given the canvas a software output draws into, pictures and labels drawn the same way frame after
+// frame are blitted onto it as prepared drawings, many times faster than the software renderer
+// draws them, and look the same.
 #include <optional>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/PictureCache.h"
+#include "engine/render/PreparedPictures.h"
 #include "engine/render/TextCache.h"
 
 namespace engine {
@@ -24,8 +28,9 @@ class World;
 
 class Renderer {
  public:
-  // The output stays owned by the caller and must outlive the renderer.
-  Renderer(SDL_Renderer* output, const Resources& resources, Log& log);
+  // The output and the canvas stay owned by the caller and must outlive the renderer. The canvas is
+  // the surface of a software output (SDL_CreateSoftwareRenderer), or none.
+  Renderer(SDL_Renderer* output, SDL_Surface* canvas, const Resources& resources, Log& log);
 
   // Clears the output to black and draws the world for its screen size (one world unit = one
   // output pixel).
@@ -33,13 +38,19 @@ class Renderer {
 
   PictureCache& Pictures() { return pictures_; }
   TextCache& Texts() { return texts_; }
+  PreparedPictures& Prepared() { return prepared_; }
 
  private:
   void DrawObject(const GameObject& object, float alpha, const std::optional<SDL_Rect>& clip);
   void DrawImage(const Image& image, float alpha);
   void DrawText(const Text& text, float alpha);
-  // Draws a rectangle of the object's own space, coloured or textured (the whole texture).
-  void DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color colour, SDL_Texture* texture);
+  // Draws a rectangle of the object's own space, coloured or textured (the whole texture, whose
+  // pixels may be kept beside it).
+  void DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color colour, SDL_Texture* texture,
+                const std::shared_ptr<SDL_Surface>& pixels);
+  // Blits the prepared drawing of the pixels over the quad, when there is one.
+  bool BlitPrepared(const std::shared_ptr<SDL_Surface>& pixels, const ScreenQuad& quad, SDL_Color colour);
+  void SetClip(const std::optional<SDL_Rect>& clip);
   // Adds a vertex given in the object's own space.
   void AddVertex(const Affine2D& toWorld, Vec2 local, Vec2 uv, SDL_Color colour);
   // Draws the vertices added so far as a fan around the first one.
@@ -47,9 +58,12 @@ class Renderer {
   std::optional<SDL_Rect> ScreenBounds(const GameObject& object) const;
 
   SDL_Renderer* output_;
+  SDL_Surface* canvas_;
   FontLibrary fonts_;
   PictureCache pictures_;
   TextCache texts_;
+  PreparedPictures prepared_;
+  std::optional<SDL_Rect> clip_;
   float screenHeight_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "engine/render/RenderTestSupport.h"
 #include "engine/ui/CanvasGroup.h"
@@ -255,6 +256,89 @@ TEST_F(RendererTest, MissingAndBrokenPicturesAreReportedOnceAndDrawNothing) {
   EXPECT_EQ(At(40, 40), kBlack);
   EXPECT_EQ(At(120, 40), kBlack);
   EXPECT_EQ(At(200, 40), kBlack);
+}
+
+TEST_F(RendererTest, PreparedDrawingsLandWhereTheRendererDrewThemAndLookTheSame) {
+  // Quadrants in four colours show where each part of the picture lands.
+  {
+    const auto file = assetDir / "Pictures/Quadrants.png";
+    std::filesystem::create_directories(file.parent_path());
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888));
+    const SDL_Rect quadrants[4] = {{0, 0, 20, 20}, {20, 0, 20, 20}, {0, 20, 20, 20}, {20, 20, 20, 20}};
+    const Uint32 colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    for (int i = 0; i < 4; ++i) SDL_FillRect(surface.get(), &quadrants[i], colours[i]);
+    ASSERT_EQ(IMG_SavePNG(surface.get(), file.c_str()), 0) << IMG_GetError();
+  }
+  Panel("Felt", 0, 0, kWidth, kHeight, {0.1f, 0.4f, 0.2f, 1});
+  const auto picture = [&](const std::string& name, float x, float y, float width, float height) -> GameObject& {
+    auto& object = Place(name, x, y, width, height);
+    object.Rect().pivot = {0.5f, 0.5f};
+    object.AddComponent<Image>().sprite = "Pictures/Quadrants";
+    return object;
+  };
+  picture("Turned", 100.4f, 150.7f, 100, 70).Rect().localRotation = 10;
+  auto& mirrored = picture("Mirrored", 250, 170, 60, 60);
+  mirrored.Rect().localRotation = -30;
+  mirrored.Rect().localScale = {-1, 1, 1};
+  auto& faded = picture("Faded", 70, 60, 90, 60);
+  faded.GetComponent<Image>()->color = {1, 0.5f, 0.5f, 0.5f};
+  auto& label = Place("Label", 160, 20, 150, 60);
+  label.Rect().localRotation = 5;
+  auto& text = label.AddComponent<Text>();
+  text.text = "Quorrel";
+  text.fontSize = 28;
+
+  Render();  // the renderer's own drawing
+  ASSERT_TRUE(frame);
+  SurfaceHandle own(SDL_DuplicateSurface(frame.get()));
+  EXPECT_EQ(target->GetRenderer().Prepared().Size(), 0u);
+  Render();
+  EXPECT_EQ(target->GetRenderer().Prepared().Size(), 4u);
+
+  const auto pixel = [](const SDL_Surface& surface, int x, int y) {
+    const Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch)[x];
+    return SDL_Color{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), 255};
+  };
+  // Away from every edge only resampling may differ.
+  int inside = 0, insideDiffering = 0;
+  for (int y = 2; y < kHeight - 2; ++y) {
+    for (int x = 2; x < kWidth - 2; ++x) {
+      bool uniform = true;
+      for (int v = -2; v <= 2 && uniform; ++v) {
+        for (int u = -2; u <= 2 && uniform; ++u) uniform = pixel(*own, x + u, y + v) == pixel(*own, x, y);
+      }
+      if (!uniform) continue;
+      ++inside;
+      const SDL_Color p = pixel(*own, x, y), q = pixel(*frame, x, y);
+      if (std::abs(p.r - q.r) > 8 || std::abs(p.g - q.g) > 8 || std::abs(p.b - q.b) > 8) ++insideDiffering;
+    }
+  }
+  EXPECT_GT(inside, kWidth * kHeight / 2);
+  EXPECT_EQ(insideDiffering, 0);
+
+  // Each drawing sits where it sat: the centres of their differences from the felt, in boxes around
+  // each (rows down). The renderer's triangles place texels up to about a pixel off themselves.
+  const auto centre = [&](const SDL_Surface& surface, const SDL_Rect& box) {
+    double x = 0, y = 0, weight = 0;
+    for (int row = box.y; row < box.y + box.h; ++row) {
+      for (int column = box.x; column < box.x + box.w; ++column) {
+        const SDL_Color c = pixel(surface, column, row);
+        const double w = std::abs(c.r - 26) + std::abs(c.g - 102) + std::abs(c.b - 51);
+        x += w * column;
+        y += w * row;
+        weight += w;
+      }
+    }
+    return std::pair{x / weight, y / weight};
+  };
+  for (const auto& [name, box] : {std::pair{"turned", SDL_Rect{30, 30, 140, 120}}, std::pair{"mirrored", SDL_Rect{200, 20, 100, 100}},
+                                  std::pair{"faded", SDL_Rect{20, 145, 100, 70}}, std::pair{"label", SDL_Rect{150, 140, 170, 95}}}) {
+    SCOPED_TRACE(name);
+    const auto [ownX, ownY] = centre(*own, box);
+    const auto [x, y] = centre(*frame, box);
+    EXPECT_NEAR(x, ownX, 1.0);
+    EXPECT_NEAR(y, ownY, 1.0);
+  }
 }
 
 TEST_F(RendererTest, LabelPicturesAreKeptWhileDrawnAndDroppedAfterAWhileUnused) {

@@ -32,7 +32,8 @@ std::size_t TextKeyHash::operator()(const TextKey& key) const {
   return hash;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
+TextCache::TextCache(SDL_Renderer* renderer, bool keepPixels, FontLibrary& fonts)
+    : renderer_(renderer), keepPixels_(keepPixels), fonts_(fonts) {}
 
 const TextImage* TextCache::Get(const TextKey& key) {
   auto found = images_.find(key);
@@ -90,6 +91,7 @@ TextImage TextCache::Rasterise(const TextKey& key) {
   SDL_SetTextureBlendMode(image.texture.get(), SDL_BLENDMODE_BLEND);
   image.width = width;
   image.height = height;
+  if (keepPixels_) image.pixels.reset(block.release(), SdlDeleter{});
   return image;
 }
 

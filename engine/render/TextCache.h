@@ -1,7 +1,9 @@
 #pragma once
 // Label pictures: a label's text laid out in lines and drawn once with SDL2_ttf, kept as a texture
-// for as long as it keeps being drawn and dropped after a while unused.
+// for as long as it keeps being drawn and dropped after a while unused. Pixels are kept beside the
+// textures for renderers that blit them themselves.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -31,6 +33,7 @@ struct TextKeyHash {
 
 struct TextImage {
   TextureHandle texture;  // none when the text has nothing to draw
+  std::shared_ptr<SDL_Surface> pixels;  // ARGB8888, when kept
   int width = 0;
   int height = 0;
   std::uint64_t lastUsed = 0;
@@ -41,7 +44,7 @@ class TextCache {
   // Frames a label picture survives without being drawn.
   static constexpr std::uint64_t kUnusedFramesKept = 120;
 
-  TextCache(SDL_Renderer* renderer, FontLibrary& fonts);
+  TextCache(SDL_Renderer* renderer, bool keepPixels, FontLibrary& fonts);
 
   // The picture of a label (made on first use), or none when there is nothing to draw.
   const TextImage* Get(const TextKey& key);
@@ -53,6 +56,7 @@ class TextCache {
   TextImage Rasterise(const TextKey& key);
 
   SDL_Renderer* renderer_;
+  bool keepPixels_;
   FontLibrary& fonts_;
   std::unordered_map<TextKey, TextImage, TextKeyHash> images_;
   std::uint64_t frame_ = 0;

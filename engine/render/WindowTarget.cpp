@@ -18,7 +18,7 @@ Result<std::unique_ptr<WindowTarget>> WindowTarget::Open(const Options& options,
   target->output_.reset(SDL_CreateRenderer(target->window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
   if (!target->output_) target->output_.reset(SDL_CreateRenderer(target->window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!target->output_) return Error{std::string("cannot draw into the window: ") + SDL_GetError()};
-  target->renderer_ = std::make_unique<Renderer>(target->output_.get(), resources, log);
+  target->renderer_ = std::make_unique<Renderer>(target->output_.get(), nullptr, resources, log);
   return target;
 }
 
