@@ -162,6 +162,22 @@ bool Renderer::BlitPrepared(const std::shared_ptr<SDL_Surface>& pixels, const Sc
   return true;
 }
 
+bool Renderer::DrawQuarterTurned(SDL_Texture* texture, Vec2 topLeft, Vec2 across, Vec2 down, SDL_Color colour) {
+  // SDL's software triangles fill a quad turned by exactly a quarter with one texel; its rotated
+  // copy draws those exactly. Only unmirrored quads whose sides are at right angles to the screen.
+  const float width = std::hypot(across.x, across.y), height = std::hypot(down.x, down.y);
+  if (width <= 0 || height <= 0 || across.x * down.y - across.y * down.x >= 0) return false;
+  const float degrees = std::atan2(-across.y, across.x) * 180.0f / 3.14159265f;
+  const float quarters = std::round(degrees / 90.0f);
+  if (std::abs(degrees - quarters * 90.0f) > 0.01f) return false;
+  const Vec2 centre = topLeft + (across + down) * 0.5f;
+  const SDL_FRect place{centre.x - width / 2, screenHeight_ - centre.y - height / 2, width, height};
+  SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(texture, colour.a);
+  SDL_RenderCopyExF(output_, texture, nullptr, &place, static_cast<double>(quarters) * 90.0, nullptr, SDL_FLIP_NONE);
+  return true;
+}
+
 void Renderer::DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color colour, SDL_Texture* texture,
                         const std::shared_ptr<SDL_Surface>& pixels) {
   if (!(toWorld.b == 0 && toWorld.c == 0 && toWorld.a > 0 && toWorld.d > 0)) {
@@ -171,6 +187,7 @@ void Renderer::DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color col
                                 colour)) {
       return;
     }
+    if (texture && DrawQuarterTurned(texture, topLeft, across, down, colour)) return;
     for (const Vec2& unit : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
       AddVertex(toWorld, {area.xMin + unit.x * area.width, area.yMin + unit.y * area.height}, {unit.x, 1 - unit.y},
                 colour);

@@ -54,6 +54,8 @@ class Renderer {
   // Adds a vertex given in the object's own space.
   void AddVertex(const Affine2D& toWorld, Vec2 local, Vec2 uv, SDL_Color colour);
   // Draws the vertices added so far as a fan around the first one.
+  // A textured quad turned by a multiple of 90 degrees, drawn exactly; false for any other quad.
+  bool DrawQuarterTurned(SDL_Texture* texture, Vec2 topLeft, Vec2 across, Vec2 down, SDL_Color colour);
   void DrawFan(SDL_Texture* texture);
   std::optional<SDL_Rect> ScreenBounds(const GameObject& object) const;
 

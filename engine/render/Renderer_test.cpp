@@ -359,3 +359,33 @@ TEST_F(RendererTest, LabelPicturesAreKeptWhileDrawnAndDroppedAfterAWhileUnused) 
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A picture turned by exactly a quarter keeps its pixels (SDL's triangles would fill it with one).
+TEST_F(RendererTest, APictureTurnedByAQuarterKeepsItsHalves) {
+  const auto file = assetDir / "Halves.png";
+  SurfaceHandle halves(SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Rect left{0, 0, 4, 4}, right{4, 0, 4, 4};
+  SDL_FillRect(halves.get(), &left, SDL_MapRGBA(halves->format, 255, 0, 0, 255));
+  SDL_FillRect(halves.get(), &right, SDL_MapRGBA(halves->format, 0, 0, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(halves.get(), file.c_str()), 0);
+  for (const float turn : {90.0f, -90.0f}) {
+    SCOPED_TRACE(turn);
+    world.ClearScene();
+    auto& object = Place("Card", 120, 80, 80, 40);  // centre (160, 100)
+    object.Rect().pivot = {0.5f, 0.5f};
+    object.Rect().anchoredPosition = {160, 100};
+    object.Rect().localRotation = turn;
+    object.AddComponent<Image>().sprite = "Halves";
+    Render();  // the first drawing of a picture goes through the renderer itself
+    const bool redBelow = turn > 0;  // turned anticlockwise, the left half ends at the bottom
+    const SDL_Color low = At(160, 80), high = At(160, 120);
+    EXPECT_EQ(low.r > 200, redBelow) << low;
+    EXPECT_EQ(high.b > 200, redBelow) << high;
+  }
+}
+
+}  // namespace
+}  // namespace engine
