@@ -126,7 +126,10 @@ void Player::AddCard(const Card* card, engine::Vec3 startPos) {
 void Player::HighlightPlayableCard(CardVisibility& card) {
   card.Highlight(true, kPlayableRaise);
   card.SetInteractable(true);
-  card.OnSwipe = [this](CardVisibility& swiped) { SelectAndDiscard(swiped); };
+  // A swipe begun on a playable card may end after its cards were taken away (a time-out).
+  card.OnSwipe = [this](CardVisibility& swiped) {
+    if (swiped.IsInteractable()) SelectAndDiscard(swiped);
+  };
   if (card.button) {
     card.button->RemoveAllListeners();
     engine::Ref<CardVisibility> tapped(&card);
