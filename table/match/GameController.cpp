@@ -215,7 +215,8 @@ engine::Routine GameController::NextPlayerTurn() {
 
 engine::Routine GameController::CheckForWinnerOrContinue() {
   co_await engine::WaitForSeconds(0.3);
-  if (!HasActivePlayer()) co_return;
+  // A decided match is never tested again: a second result would pay the win twice.
+  if (!HasActivePlayer() || phase == TurnPhase::Over) co_return;
   Player& player = ActivePlayer();
   if (player.IsWinner()) {
     timeOutDeferred = false;
