@@ -114,7 +114,7 @@ void SettingsStore::Load() {
     }
   };
   read(kInts, [&](const std::string& key, const nlohmann::json& v) {
-    if (!v.is_number_integer()) return false;
+    if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX)) return false;
     const auto wide = v.get<std::int64_t>();
     if (wide < INT32_MIN || wide > INT32_MAX) return false;
     loaded[key] = static_cast<std::int32_t>(wide);

@@ -57,11 +57,13 @@ TEST_F(SettingsStoreTest, NonFiniteFloatsAndStrayBytesSurviveWithTheRest) {
 
 TEST_F(SettingsStoreTest, ADamagedFileGivesDefaultsAndALogLine) {
   for (const std::string& content : std::vector<std::string>{"{not json", "[1,2]", R"({"i": {"IsTimer": "x"}})", R"({"i": {"a": 99999999999}})",
+                                    R"({"i": {"a": 18446744073709551615}})",
                                     std::string("\0\xff\x01", 3)}) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
     SettingsStore damaged(file, log);
     damaged.Load();
     EXPECT_EQ(damaged.GetInt("IsTimer", 1), 1) << content;
+    EXPECT_FALSE(damaged.HasKey("a")) << content;
     EXPECT_TRUE(log.Contains("Settings file damaged")) << content;
   }
 }
