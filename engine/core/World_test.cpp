@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -87,6 +89,44 @@ TEST_F(WorldTest, DeactivatingAParentDisablesTheSubtree) {
   parent.SetActive(true);
   EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
   calls.clear();
+}
+
+// Sets its object's activity from inside its own OnEnable or OnDisable, as a panel that hides
+// itself when it has nothing to show does.
+struct ActivityFlipper : Cloneable<ActivityFlipper> {
+  bool flipOnEnable = false;
+  bool flipOnDisable = false;
+  void OnEnable() override {
+    if (flipOnEnable) gameObject().SetActive(false);
+  }
+  void OnDisable() override {
+    if (flipOnDisable) gameObject().SetActive(true);
+  }
+};
+
+TEST_F(WorldTest, AnObjectChangingItsOwnActivityMidwayLeavesTheSubtreeConsistent) {
+  for (const bool hideOnEnable : {true, false}) {
+    SCOPED_TRACE(hideOnEnable ? "hidden from OnEnable" : "shown again from OnDisable");
+    calls.clear();
+    auto& panel = world.Create("panel");
+    auto& child = world.Create("child", &panel);
+    panel.SetActive(!hideOnEnable);
+    auto& flipper = panel.AddComponent<ActivityFlipper>();
+    panel.AddComponent<Recorder>().tag = "p";
+    child.AddComponent<Recorder>().tag = "c";
+    flipper.flipOnEnable = hideOnEnable;
+    flipper.flipOnDisable = !hideOnEnable;
+    calls.clear();
+    panel.SetActive(hideOnEnable);
+    EXPECT_EQ(panel.ActiveInHierarchy(), !hideOnEnable);
+    EXPECT_EQ(child.ActiveInHierarchy(), panel.ActiveInHierarchy()) << "the child follows its parent";
+    harness.Step();
+    const bool childUpdated = std::find(calls.begin(), calls.end(), "c.Update") != calls.end();
+    const bool panelUpdated = std::find(calls.begin(), calls.end(), "p.Update") != calls.end();
+    EXPECT_EQ(childUpdated, panel.ActiveInHierarchy());
+    EXPECT_EQ(panelUpdated, panel.ActiveInHierarchy()) << "an active object's components stay enabled";
+    world.DestroyImmediate(&panel);
+  }
 }
 
 TEST_F(WorldTest, SceneLoadKeepsOnlyObjectsKeptAcrossScenes) {
