@@ -129,6 +129,31 @@ TEST_F(WorldTest, AnObjectChangingItsOwnActivityMidwayLeavesTheSubtreeConsistent
   }
 }
 
+// Puts up a new object while it is being torn down, as a screen that shows another one when it
+// closes does: under the parent it sits in from OnDisable, under its own object from OnDestroy.
+struct SpawnsOnTeardown : Cloneable<SpawnsOnTeardown> {
+  void OnDisable() override {
+    if (GameObject* parent = gameObject().Parent()) GetWorld().Create("toast", parent).AddComponent<Recorder>().tag = "toast";
+  }
+  void OnDestroy() override { GetWorld().Create("late", &gameObject()).AddComponent<Recorder>().tag = "late"; }
+  World& GetWorld() const { return gameObject().GetWorld(); }
+};
+
+TEST_F(WorldTest, ObjectsCreatedInsideADyingSubtreeGoWithIt) {
+  auto& canvas = world.Create("canvas");
+  world.Create("screen", &canvas).AddComponent<SpawnsOnTeardown>();
+  harness.Step();
+  world.Destroy(&canvas);
+  harness.Step();
+  EXPECT_EQ(world.Find("canvas"), nullptr);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "toast.OnDestroy"), calls.end())
+      << "an object added under the dying parent is torn down with it";
+  calls.clear();
+  harness.Step();
+  harness.Step();
+  EXPECT_TRUE(calls.empty()) << "nothing of the freed subtree runs on";
+}
+
 TEST_F(WorldTest, SceneLoadKeepsOnlyObjectsKeptAcrossScenes) {
   auto& scenes = harness.device().Scenes();
   scenes.Register("menu", [](World& w) { w.Create("MenuRoot"); });
