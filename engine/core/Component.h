@@ -50,6 +50,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;  // between OnEnable and OnDisable
+  bool registered_ = false;  // listed in the world's update order
   Lifetime lifetime_;
 };
 

@@ -94,9 +94,15 @@ void GameObject::RefreshActivity(bool parentActive) {
       } else {
         world_->ComponentBecameInactive(*components_[i]);
       }
+      // A component that changed the object's activity from OnEnable or OnDisable has brought
+      // the whole subtree to the new state already.
+      if (activeInHierarchy_ != now) return;
     }
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivity(now);
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    children_[i]->RefreshActivity(now);
+    if (activeInHierarchy_ != now) return;
+  }
 }
 
 }  // namespace engine

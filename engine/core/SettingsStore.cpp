@@ -1,5 +1,10 @@
 #include "engine/core/SettingsStore.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
@@ -12,6 +17,27 @@ namespace {
 constexpr const char* kInts = "i";
 constexpr const char* kFloats = "f";
 constexpr const char* kStrings = "s";
+
+// JSON has no NaN or infinity, so those floats are written as these words.
+constexpr std::string_view kNaN = "NaN";
+constexpr std::string_view kInfinity = "Infinity";
+constexpr std::string_view kMinusInfinity = "-Infinity";
+
+nlohmann::json FloatJson(float value) {
+  if (std::isnan(value)) return kNaN;
+  if (std::isinf(value)) return value > 0 ? kInfinity : kMinusInfinity;
+  return value;
+}
+
+std::optional<float> JsonFloat(const nlohmann::json& value) {
+  if (value.is_number()) return value.get<float>();
+  if (!value.is_string()) return std::nullopt;
+  const auto& word = value.get_ref<const std::string&>();
+  if (word == kNaN) return std::numeric_limits<float>::quiet_NaN();
+  if (word == kInfinity) return std::numeric_limits<float>::infinity();
+  if (word == kMinusInfinity) return -std::numeric_limits<float>::infinity();
+  return std::nullopt;
+}
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {}
@@ -51,10 +77,11 @@ Status SettingsStore::Save() {
                              {kStrings, nlohmann::json::object()}};
   for (const auto& [key, value] : values_) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) document[kInts][key] = *i;
-    if (const auto* f = std::get_if<float>(&value)) document[kFloats][key] = *f;
+    if (const auto* f = std::get_if<float>(&value)) document[kFloats][key] = FloatJson(*f);
     if (const auto* s = std::get_if<std::string>(&value)) document[kStrings][key] = *s;
   }
-  auto status = WriteFileAtomically(file_, document.dump(1));
+  // Bytes that are not UTF-8 become U+FFFD rather than failing the whole save.
+  auto status = WriteFileAtomically(file_, document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace));
   if (!status) log_.Error("Settings not saved: " + status.error().message);
   return status;
 }
@@ -87,15 +114,16 @@ void SettingsStore::Load() {
     }
   };
   read(kInts, [&](const std::string& key, const nlohmann::json& v) {
-    if (!v.is_number_integer()) return false;
+    if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX)) return false;
     const auto wide = v.get<std::int64_t>();
     if (wide < INT32_MIN || wide > INT32_MAX) return false;
     loaded[key] = static_cast<std::int32_t>(wide);
     return true;
   });
   read(kFloats, [&](const std::string& key, const nlohmann::json& v) {
-    if (!v.is_number()) return false;
-    loaded[key] = v.get<float>();
+    const auto number = JsonFloat(v);
+    if (!number) return false;
+    loaded[key] = *number;
     return true;
   });
   read(kStrings, [&](const std::string& key, const nlohmann::json& v) {

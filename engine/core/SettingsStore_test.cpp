@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -34,13 +36,34 @@ TEST_F(SettingsStoreTest, ValuesSurviveASaveAndLoad) {
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
 }
 
+// JSON has no NaN or infinity and no bytes outside UTF-8; one such value must not cost the file.
+TEST_F(SettingsStoreTest, NonFiniteFloatsAndStrayBytesSurviveWithTheRest) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  store.SetString("Hash", "123");
+  store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  store.SetFloat("up", kInfinity);
+  store.SetFloat("down", -kInfinity);
+  store.SetString("Room", "a\xff" "b");
+  ASSERT_TRUE(store.Save());
+  SettingsStore reloaded(file, log);
+  reloaded.Load();
+  EXPECT_FALSE(log.Contains("damaged"));
+  EXPECT_EQ(reloaded.GetString("Hash"), "123");
+  EXPECT_TRUE(std::isnan(reloaded.GetFloat("nan", 0)));
+  EXPECT_EQ(reloaded.GetFloat("up", 0), kInfinity);
+  EXPECT_EQ(reloaded.GetFloat("down", 0), -kInfinity);
+  EXPECT_EQ(reloaded.GetString("Room"), "a\xEF\xBF\xBD" "b");
+}
+
 TEST_F(SettingsStoreTest, ADamagedFileGivesDefaultsAndALogLine) {
   for (const std::string& content : std::vector<std::string>{"{not json", "[1,2]", R"({"i": {"IsTimer": "x"}})", R"({"i": {"a": 99999999999}})",
+                                    R"({"i": {"a": 18446744073709551615}})",
                                     std::string("\0\xff\x01", 3)}) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
     SettingsStore damaged(file, log);
     damaged.Load();
     EXPECT_EQ(damaged.GetInt("IsTimer", 1), 1) << content;
+    EXPECT_FALSE(damaged.HasKey("a")) << content;
     EXPECT_TRUE(log.Contains("Settings file damaged")) << content;
   }
 }

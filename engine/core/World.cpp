@@ -52,7 +52,20 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
   return copy;
 }
 
-void World::Register(Component& component) { components_.push_back(&component); }
+void World::Register(Component& component) {
+  components_.push_back(&component);
+  component.registered_ = true;
+}
+
+void World::Unlist(Component& component) {
+  component.registered_ = false;
+  scheduler_.StopAll(&component);
+  auto it = std::find(components_.begin(), components_.end(), &component);
+  if (it != components_.end()) {
+    *it = nullptr;
+    componentsHaveGaps_ = true;
+  }
+}
 
 void World::ComponentBecameActive(Component& component) {
   if (!component.awoken_) {
@@ -92,25 +105,33 @@ void World::DestroyImmediate(GameObject* object) {
   Remove(*object);
 }
 
+// By index: the callbacks may add children or components to the objects being torn down.
 void World::Unregister(GameObject& object) {
-  for (const auto& child : object.children_) Unregister(*child);
+  for (std::size_t i = 0; i < object.children_.size(); ++i) Unregister(*object.children_[i]);
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& component = *object.components_[i];
+    if (!component.registered_) continue;
+    if (component.live_) {
+      component.live_ = false;
+      component.OnDisable();
+    }
+    if (component.awoken_) component.OnDestroy();
+    Unlist(component);
+  }
+}
+
+// Whatever the teardown callbacks left listed in the subtree (objects made under an object whose
+// children were already done) is unlisted without further calls, so nothing freed stays listed.
+void World::UnlistRemaining(GameObject& object) {
+  for (const auto& child : object.children_) UnlistRemaining(*child);
   for (const auto& component : object.components_) {
-    if (component->live_) {
-      component->live_ = false;
-      component->OnDisable();
-    }
-    if (component->awoken_) component->OnDestroy();
-    scheduler_.StopAll(component.get());
-    auto it = std::find(components_.begin(), components_.end(), component.get());
-    if (it != components_.end()) {
-      *it = nullptr;
-      componentsHaveGaps_ = true;
-    }
+    if (component->registered_) Unlist(*component);
   }
 }
 
 void World::Remove(GameObject& object) {
   Unregister(object);
+  UnlistRemaining(object);
   auto& siblings = SiblingsOf(object);
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
   if (it != siblings.end()) siblings.erase(it);  // frees the subtree

@@ -64,6 +64,8 @@ class World {
   void Awaken(GameObject& object);
   void Remove(GameObject& object);
   void Unregister(GameObject& object);
+  void UnlistRemaining(GameObject& object);
+  void Unlist(Component& component);
 
   Scheduler& scheduler_;
   std::vector<std::unique_ptr<GameObject>> roots_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -87,6 +89,69 @@ TEST_F(WorldTest, DeactivatingAParentDisablesTheSubtree) {
   parent.SetActive(true);
   EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
   calls.clear();
+}
+
+// Sets its object's activity from inside its own OnEnable or OnDisable, as a panel that hides
+// itself when it has nothing to show does.
+struct ActivityFlipper : Cloneable<ActivityFlipper> {
+  bool flipOnEnable = false;
+  bool flipOnDisable = false;
+  void OnEnable() override {
+    if (flipOnEnable) gameObject().SetActive(false);
+  }
+  void OnDisable() override {
+    if (flipOnDisable) gameObject().SetActive(true);
+  }
+};
+
+TEST_F(WorldTest, AnObjectChangingItsOwnActivityMidwayLeavesTheSubtreeConsistent) {
+  for (const bool hideOnEnable : {true, false}) {
+    SCOPED_TRACE(hideOnEnable ? "hidden from OnEnable" : "shown again from OnDisable");
+    calls.clear();
+    auto& panel = world.Create("panel");
+    auto& child = world.Create("child", &panel);
+    panel.SetActive(!hideOnEnable);
+    auto& flipper = panel.AddComponent<ActivityFlipper>();
+    panel.AddComponent<Recorder>().tag = "p";
+    child.AddComponent<Recorder>().tag = "c";
+    flipper.flipOnEnable = hideOnEnable;
+    flipper.flipOnDisable = !hideOnEnable;
+    calls.clear();
+    panel.SetActive(hideOnEnable);
+    EXPECT_EQ(panel.ActiveInHierarchy(), !hideOnEnable);
+    EXPECT_EQ(child.ActiveInHierarchy(), panel.ActiveInHierarchy()) << "the child follows its parent";
+    harness.Step();
+    const bool childUpdated = std::find(calls.begin(), calls.end(), "c.Update") != calls.end();
+    const bool panelUpdated = std::find(calls.begin(), calls.end(), "p.Update") != calls.end();
+    EXPECT_EQ(childUpdated, panel.ActiveInHierarchy());
+    EXPECT_EQ(panelUpdated, panel.ActiveInHierarchy()) << "an active object's components stay enabled";
+    world.DestroyImmediate(&panel);
+  }
+}
+
+// Puts up a new object while it is being torn down, as a screen that shows another one when it
+// closes does: under the parent it sits in from OnDisable, under its own object from OnDestroy.
+struct SpawnsOnTeardown : Cloneable<SpawnsOnTeardown> {
+  void OnDisable() override {
+    if (GameObject* parent = gameObject().Parent()) GetWorld().Create("toast", parent).AddComponent<Recorder>().tag = "toast";
+  }
+  void OnDestroy() override { GetWorld().Create("late", &gameObject()).AddComponent<Recorder>().tag = "late"; }
+  World& GetWorld() const { return gameObject().GetWorld(); }
+};
+
+TEST_F(WorldTest, ObjectsCreatedInsideADyingSubtreeGoWithIt) {
+  auto& canvas = world.Create("canvas");
+  world.Create("screen", &canvas).AddComponent<SpawnsOnTeardown>();
+  harness.Step();
+  world.Destroy(&canvas);
+  harness.Step();
+  EXPECT_EQ(world.Find("canvas"), nullptr);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "toast.OnDestroy"), calls.end())
+      << "an object added under the dying parent is torn down with it";
+  calls.clear();
+  harness.Step();
+  harness.Step();
+  EXPECT_TRUE(calls.empty()) << "nothing of the freed subtree runs on";
 }
 
 TEST_F(WorldTest, SceneLoadKeepsOnlyObjectsKeptAcrossScenes) {

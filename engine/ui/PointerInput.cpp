@@ -1,6 +1,7 @@
 #include "engine/ui/PointerInput.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Device.h"
@@ -141,11 +142,11 @@ void PointerInput::Release(Device& device, Vec2 position) {
     SendTo<DragHandler>(dragTarget_.get(), [&](DragHandler& h) { h.OnEndDrag({position, pressPosition_, {}, {}}); });
   }
   dragTarget_ = {};
-  GameObject* pressed = pressTarget_.get();
-  pressTarget_ = {};
-  SendTo<PointerHandler>(pressed, [&](PointerHandler& h) { h.OnPointerUp({position, pressPosition_, {}, {}}); });
-  if (!dragged && pressed && HandlerObject<PointerHandler>(HitTest(device, position)) == pressed) {
-    SendTo<PointerHandler>(pressed, [&](PointerHandler& h) { h.OnPointerClick({position, pressPosition_, {}, {}}); });
+  // Held weakly: OnPointerUp may free the element, and a new one can take its address.
+  const Ref<GameObject> pressed = std::exchange(pressTarget_, {});
+  SendTo<PointerHandler>(pressed.get(), [&](PointerHandler& h) { h.OnPointerUp({position, pressPosition_, {}, {}}); });
+  if (!dragged && pressed && HandlerObject<PointerHandler>(HitTest(device, position)) == pressed.get()) {
+    SendTo<PointerHandler>(pressed.get(), [&](PointerHandler& h) { h.OnPointerClick({position, pressPosition_, {}, {}}); });
   }
 }
 

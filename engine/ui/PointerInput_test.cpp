@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -57,6 +59,26 @@ TEST_F(PointerInputTest, AClickNeedsTheReleaseOverThePressedElementAndAnInteract
   control->interactable = false;
   harness.Tap("Play");
   EXPECT_TRUE(clicks.empty());
+}
+
+// Closes its element as soon as the pointer lifts, and lets the test put something in its place.
+struct ClosesOnRelease : Cloneable<ClosesOnRelease>, PointerHandler {
+  std::function<void()> replace;
+  void OnPointerUp(const PointerEvent&) override {
+    const auto then = replace;
+    gameObject().GetWorld().DestroyImmediate(&gameObject());
+    then();
+  }
+};
+
+TEST_F(PointerInputTest, AnElementClosedOnReleaseIsNotClickedNorIsWhatTakesItsPlace) {
+  auto& closing = world.Create("Closing", &canvas);
+  closing.Rect().sizeDelta = {100, 100};
+  closing.AddComponent<Image>();
+  closing.AddComponent<ClosesOnRelease>().replace = [this] { MakeButton("Replacement", {0, 0}); };
+  harness.Tap({640, 360});
+  EXPECT_TRUE(clicks.empty()) << "the replacement was never pressed";
+  EXPECT_NE(world.Find("CanvasUIRoot/Replacement"), nullptr);
 }
 
 TEST_F(PointerInputTest, CanvasScalesToTheScreen) {
