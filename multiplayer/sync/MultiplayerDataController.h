@@ -52,8 +52,8 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   // A non-master whose stalled turn did not move after the takeover asks for the snapshot at these
   // moments after the turn timer ran out, and claims no mastership while an answer may be on its
   // way: both asks fall between the takeover (7 s) and the first claim (12 s).
-  static constexpr double kStallAskSeconds[] = {8, 8.7, 9.4, 10.1, 10.8};
-  static constexpr double kStallAnswerSeconds = 1.1;
+  static constexpr double kStallAskSeconds[] = {7.4, 8.1, 8.8, 9.4};
+  static constexpr double kStallAnswerSeconds = 2.5;  // a round trip over two slow links
   // A claim of mastership is announced again this many times, a second apart: a device that
   // missed it would follow the old master.
   static constexpr int kClaimRepeats = 2;
