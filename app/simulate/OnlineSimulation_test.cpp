@@ -73,7 +73,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, LossyOnlineSimulationTest,
                          ::testing::Values(LossyRun{1, {0, 1, 3}, true, false, 0.07}, LossyRun{3, {0, 1, 2, 3}, false, false, 0.07},
                                            LossyRun{3, {0, 1, 2, 3}, false, false, 0.14}, LossyRun{3, {0, 2}, false, true, 0.14},
                                            LossyRun{4, {0, 1, 2, 3}, false, false, 0.21}, LossyRun{4, {0, 2}, false, true, 0.21},
-                                           LossyRun{5, {0, 1, 3}, true, false, 0.21}));
+                                           LossyRun{5, {0, 1, 3}, true, false, 0.21}),
+                         [](const ::testing::TestParamInfo<LossyRun>& param) {
+                           const LossyRun& run = param.param;
+                           std::string name = "Seed" + std::to_string(run.seed) + "Humans";
+                           for (int seat : run.humans) name += std::to_string(seat);
+                           return name + (run.wild ? "Wild" : "") + (run.team ? "Team" : "") + "LossPercent" +
+                                  std::to_string(static_cast<int>(run.loss * 100 + 0.5));
+                         });
 
 TEST(OnlineSimulationTest, OptionTextsAreCheckedAsTheyAreRead) {
   EXPECT_EQ(ParseHumanSeats("0,2").value(), (std::vector<int>{0, 2}));

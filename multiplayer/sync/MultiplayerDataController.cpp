@@ -624,7 +624,9 @@ void MultiplayerDataController::ReceiveFullGameData(const std::string& sender, c
   // before.
   if (Table() && !dealStarted_ && snapshotAskedAt_ < 0) return Drop(sender, "a snapshot", "it is from another match");
   // Several asks bring several copies of one answer; it is applied once.
-  if (payload.dump() == appliedSnapshot_) return Drop(sender, "a snapshot", "it was applied already");
+  if (RealNow() - appliedSnapshotAt_ < kStallAnswerSeconds && payload.dump() == appliedSnapshot_) {
+    return Drop(sender, "a snapshot", "it was applied already");
+  }
   StartRoutine(ParseWholeGameData(payload, sender));
 }
 
@@ -644,6 +646,7 @@ engine::Routine MultiplayerDataController::ParseWholeGameData(Json payload, std:
     co_return;
   }
   appliedSnapshot_ = payload.dump();
+  appliedSnapshotAt_ = RealNow();
   const MatchSnapshot snapshot = std::move(read.value());
   lastMessageId = std::max(lastMessageId, snapshot.turn.id);
 
@@ -706,6 +709,9 @@ bool MultiplayerDataController::ApplySnapshot(const MatchSnapshot& snapshot) {
   askedTurns_.clear();
   snapshotAskedAt_ = -1;
   playedCards = snapshot.turn.actions;
+  // The snapshot shows the turn as far as the master had it when it answered; the rest of the
+  // turn may have gone out meanwhile, to be lost like what made this device ask.
+  AskForTurn(turnCounter, 0);
   engine::DeviceLog().Info("Match restored from the master's snapshot at turn " + std::to_string(turnCounter));
   ++table->turnSerial;
   table->phase = active.hand->AvailableCardCount() == 5 ? TurnPhase::AwaitingDraw : TurnPhase::AwaitingDiscard;
@@ -920,6 +926,7 @@ void MultiplayerDataController::ResetData() {
   snapshotAskedAt_ = -1;
   masterHeardAt_ = -1;
   appliedSnapshot_.clear();
+  appliedSnapshotAt_ = -1;
   if (stallWatch_) StopRoutine(stallWatch_);
   stallWatch_ = {};
   CancelAllSnapshots();

@@ -51,7 +51,7 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   static constexpr double kSnapshotResendSeconds = 3;
   // A non-master whose stalled turn did not move after the takeover asks for the snapshot at these
   // moments after the turn timer ran out, and claims no mastership while an answer may be on its
-  // way: both asks fall between the takeover (7 s) and the first claim (12 s).
+  // way: every ask and its answer fall between the takeover (7 s) and the first claim (12 s).
   static constexpr double kStallAskSeconds[] = {7.4, 8.1, 8.8, 9.4};
   static constexpr double kStallAnswerSeconds = 2.5;  // a round trip over two slow links
   // A claim of mastership is announced again this many times, a second apart: a device that
@@ -187,7 +187,9 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   std::size_t progressActions_ = 0;
   bool progressDealt_ = false;
   double masterHeardAt_ = -1;
-  std::string appliedSnapshot_;  // the last snapshot applied here, to skip a repeated answer  // the last message from the master, even one that was dropped
+  // The last snapshot applied here and when, to skip copies of one answer to several asks.
+  std::string appliedSnapshot_;
+  double appliedSnapshotAt_ = -1;  // the last message from the master, even one that was dropped
   engine::RoutineId stallWatch_;
   std::map<std::string, engine::RoutineId> snapshotWaits_;
 };
