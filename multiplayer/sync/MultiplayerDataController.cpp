@@ -322,7 +322,29 @@ bool MultiplayerDataController::MaySendTurnOf(const std::string& sender, int ser
 
 void MultiplayerDataController::NoteSender(const std::string& sender) {
   const MultiplayerHandler* connection = Connection();
-  if (connection && !sender.empty() && sender == connection->MasterUserId) masterHeardAt_ = RealNow();
+  if (!connection) return;
+  if (connection->MasterUserId != heardMaster_) {
+    heardMaster_ = connection->MasterUserId;
+    masterHeardAt_ = RealNow();
+  }
+  if (!sender.empty() && sender == connection->MasterUserId) masterHeardAt_ = RealNow();
+}
+
+// A seated human acts for seats it does not own while the master this device follows has been
+// silent for long: it claimed mastership and this device missed the claim. Anyone in the room may
+// claim, so following it gives no sender more than its claim would.
+bool MultiplayerDataController::FollowsLostClaim(const std::string& sender) {
+  MultiplayerHandler* connection = Connection();
+  if (!connection || IsMaster() || sender == connection->MasterUserId) return false;
+  if (RealNow() - masterHeardAt_ <= kLostProgressSeconds) return false;
+  const auto room = connection->PlayersInRoom();
+  const bool seated = std::any_of(OnlinePlayers.begin(), OnlinePlayers.end(),
+                                  [&](const OnlinePlayerData& seat) { return !IsBotUserId(seat.userId) && seat.userId == sender; });
+  if (!seated || std::find(room.begin(), room.end(), sender) == room.end()) return false;
+  LogSyncDiagnostic("Following " + sender.substr(0, 40) + " as the master: its claim was missed here.");
+  connection->MasterUserId = sender;
+  NoteSender(sender);
+  return true;
 }
 
 void MultiplayerDataController::ReceiveDataFromServer(const std::string& sender, const Json& payload) {
@@ -331,7 +353,8 @@ void MultiplayerDataController::ReceiveDataFromServer(const std::string& sender,
   auto read = ReadTurnMessage(payload, SeatCount(), CardCodes());
   if (!read) return Drop(sender, "a turn message", read.error().message);
   const TurnMessage& message = read.value();
-  if (!MaySendTurnOf(sender, message.serverIndex) || (message.IsDeal() && !MaySendTurnOf(sender, -1))) {
+  const auto mayPlay = [&] { return MaySendTurnOf(sender, message.serverIndex) && (!message.IsDeal() || MaySendTurnOf(sender, -1)); };
+  if (!mayPlay() && !(FollowsLostClaim(sender) && mayPlay())) {
     return Drop(sender, "a turn message", "the sender does not play that seat");
   }
   if (message.id <= lastMessageId) {
@@ -924,7 +947,7 @@ void MultiplayerDataController::ResetData() {
   dealStarted_ = false;
   askedTurns_.clear();
   snapshotAskedAt_ = -1;
-  masterHeardAt_ = -1;
+  masterHeardAt_ = RealNow();
   appliedSnapshot_.clear();
   appliedSnapshotAt_ = -1;
   if (stallWatch_) StopRoutine(stallWatch_);

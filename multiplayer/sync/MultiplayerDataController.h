@@ -153,6 +153,7 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   bool ConflictsWithHeld(const TurnMessage& message) const;
   void ResendOwnTurn(int turn);
   void NoteSender(const std::string& sender);
+  bool FollowsLostClaim(const std::string& sender);
   bool HoldsLaterTurn() const;
   bool MaySendTurnOf(const std::string& sender, int serverIndex) const;
 
@@ -186,10 +187,12 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   int progressTurn_ = -2;
   std::size_t progressActions_ = 0;
   bool progressDealt_ = false;
+  // The last message from the master, even one that was dropped, or when it became the master.
   double masterHeardAt_ = -1;
+  std::string heardMaster_;
   // The last snapshot applied here and when, to skip copies of one answer to several asks.
   std::string appliedSnapshot_;
-  double appliedSnapshotAt_ = -1;  // the last message from the master, even one that was dropped
+  double appliedSnapshotAt_ = -1;
   engine::RoutineId stallWatch_;
   std::map<std::string, engine::RoutineId> snapshotWaits_;
 };
