@@ -106,7 +106,7 @@ void MultiplayerDataController::WatchProgress() {
   }
   if (snapshotAskedAt_ >= 0 && now - snapshotAskedAt_ >= kSnapshotResendSeconds) {
     RequestSnapshot("The snapshot asked for at turn " + std::to_string(turnCounter) + " did not come.");
-  } else if (now - progressAt_ > kLostProgressSeconds) {
+  } else if (snapshotAskedAt_ < 0 && now - progressAt_ > kLostProgressSeconds) {
     RequestSnapshot("Turn " + std::to_string(turnCounter) + " has not moved for a long time.");
   }
 }
