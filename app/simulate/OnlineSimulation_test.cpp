@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace quorrel {
 namespace {
@@ -43,6 +44,43 @@ TEST(OnlineSimulationTest, ACappedMatchStillComparesTheDevices) {
   const std::string text = Simulate({.matches = 1, .seed = 4, .maxTurns = 2});
   EXPECT_NE(text.find("1 2 CAP\n1 AGREE\n"), std::string::npos) << text;
 }
+
+// Runs that once got stuck or ended with devices disagreeing: a lost deal, a device that missed
+// the master's takeover and claimed mastership, an owner's late turn followed instead of the
+// master's.
+struct LossyRun {
+  std::int32_t seed;
+  std::vector<int> humans;
+  bool wild;
+  bool team;
+  double loss;
+};
+
+class LossyOnlineSimulationTest : public ::testing::TestWithParam<LossyRun> {};
+
+TEST_P(LossyOnlineSimulationTest, EveryMatchEndsWithTheDevicesInAgreement) {
+  const LossyRun& run = GetParam();
+  std::ostringstream out;
+  const OnlineSimulationSummary summary = RunOnlineSimulation(
+      {.matches = 3, .seed = run.seed, .humans = run.humans, .wild = run.wild, .team = run.team, .delayMin = 0, .delayMax = 0.6,
+       .loss = run.loss},
+      out);
+  EXPECT_EQ(summary.matchesPlayed, 3);
+  EXPECT_EQ(summary.diverged, 0) << out.str().substr(out.str().size() > 2000 ? out.str().size() - 2000 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LossyOnlineSimulationTest,
+                         ::testing::Values(LossyRun{1, {0, 1, 3}, true, false, 0.07}, LossyRun{3, {0, 1, 2, 3}, false, false, 0.07},
+                                           LossyRun{3, {0, 1, 2, 3}, false, false, 0.14}, LossyRun{3, {0, 2}, false, true, 0.14},
+                                           LossyRun{4, {0, 1, 2, 3}, false, false, 0.21}, LossyRun{4, {0, 2}, false, true, 0.21},
+                                           LossyRun{5, {0, 1, 3}, true, false, 0.21}),
+                         [](const ::testing::TestParamInfo<LossyRun>& param) {
+                           const LossyRun& run = param.param;
+                           std::string name = "Seed" + std::to_string(run.seed) + "Humans";
+                           for (int seat : run.humans) name += std::to_string(seat);
+                           return name + (run.wild ? "Wild" : "") + (run.team ? "Team" : "") + "LossPercent" +
+                                  std::to_string(static_cast<int>(run.loss * 100 + 0.5));
+                         });
 
 TEST(OnlineSimulationTest, OptionTextsAreCheckedAsTheyAreRead) {
   EXPECT_EQ(ParseHumanSeats("0,2").value(), (std::vector<int>{0, 2}));

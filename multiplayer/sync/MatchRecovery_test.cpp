@@ -96,6 +96,40 @@ TEST_F(MatchRecoveryTest, ASilentDevicesSeatIsPlayedByTheMasterSevenSecondsAfter
   ExpectTheMatchEndsInAgreement();
 }
 
+TEST_F(MatchRecoveryTest, ADeviceThatMissedTheMastersTakeoverCatchesUpInsteadOfClaiming) {
+  // Device 3 comes right after seat 2 and would be the first to claim; it hears nothing of the
+  // master's takeover of seat 2's turn.
+  int missedTurn = -1;
+  match.Service().SetDeliveryFilter([&](const platform::chat::Delivery& d) {
+    const auto& m = d.message;
+    const bool turnMessage = m.value("W", "") == "E" && m.value("T", "") == "G" && m.contains("D") && m["D"].is_object();
+    const bool missed = turnMessage && m["D"].value("c", "") == std::to_string(missedTurn);
+    return missed && d.receiver == "player3" ? platform::chat::DeliveryFate::Drop : platform::chat::DeliveryFate::Deliver;
+  });
+  Begin();
+  MemberAt(2).autoplay = false;
+  RunUntilTurnOf(2);
+  missedTurn = Turn(0);
+  match.Freeze(2);
+  bool claimed = false;
+  ASSERT_TRUE(match.RunUntil(
+      [&] {
+        for (Member* m : match.Members()) claimed = claimed || (m->serverIndex != 0 && m->connection->IsMaster());
+        return Turn(3) > missedTurn;
+      },
+      90));
+  EXPECT_FALSE(claimed);
+  for (Member* m : match.Members()) {
+    if (!m->frozen) {
+      EXPECT_EQ(m->connection->MasterUserId, "player0") << m->serverIndex;
+    }
+  }
+  EXPECT_TRUE(Logged(3, "Match restored from the master's snapshot"));
+  MemberAt(2).autoplay = true;
+  match.Thaw(2);
+  ExpectTheMatchEndsInAgreement();
+}
+
 // With the master silent on its own turn, the first human after it claims at 12 s; when that
 // one is silent too, the next claims 5 s later.
 struct ClaimCase {

@@ -86,6 +86,29 @@ void MultiplayerDataController::Update() {
     CancelAllSnapshots();
   }
   wasMaster_ = master;
+  WatchProgress();
+}
+
+void MultiplayerDataController::WatchProgress() {
+  const double now = RealNow();
+  const bool moved = turnCounter != progressTurn_ || playedCards.size() != progressActions_ || dealStarted_ != progressDealt_;
+  if (moved || !IsMultiplayer || IsMaster() || restoring_ || !Table() || MatchOver()) {
+    progressAt_ = now;
+    progressTurn_ = turnCounter;
+    progressActions_ = playedCards.size();
+    progressDealt_ = dealStarted_;
+    return;
+  }
+  // The deal message was lost: the master keeps it to answer exactly this.
+  if (!dealStarted_) {
+    if (now - progressAt_ > kDealWaitSeconds) AskForTurn(-1, kDealWaitSeconds);
+    return;
+  }
+  if (snapshotAskedAt_ >= 0 && now - snapshotAskedAt_ >= kSnapshotResendSeconds) {
+    RequestSnapshot("The snapshot asked for at turn " + std::to_string(turnCounter) + " did not come.");
+  } else if (snapshotAskedAt_ < 0 && now - progressAt_ > kLostProgressSeconds) {
+    RequestSnapshot("Turn " + std::to_string(turnCounter) + " has not moved for a long time.");
+  }
 }
 
 MultiplayerHandler* MultiplayerDataController::Connection() { return MultiplayerHandler::Instance(); }
@@ -297,12 +320,41 @@ bool MultiplayerDataController::MaySendTurnOf(const std::string& sender, int ser
   return !seat.isBot && seat.userId == sender;
 }
 
+void MultiplayerDataController::NoteSender(const std::string& sender) {
+  const MultiplayerHandler* connection = Connection();
+  if (!connection) return;
+  if (connection->MasterUserId != heardMaster_) {
+    heardMaster_ = connection->MasterUserId;
+    masterHeardAt_ = RealNow();
+  }
+  if (!sender.empty() && sender == connection->MasterUserId) masterHeardAt_ = RealNow();
+}
+
+// A seated human acts for seats it does not own while the master this device follows has been
+// silent for long: it claimed mastership and this device missed the claim. Anyone in the room may
+// claim, so following it gives no sender more than its claim would.
+bool MultiplayerDataController::FollowsLostClaim(const std::string& sender) {
+  MultiplayerHandler* connection = Connection();
+  if (!connection || IsMaster() || sender == connection->MasterUserId) return false;
+  if (RealNow() - masterHeardAt_ <= kLostProgressSeconds) return false;
+  const auto room = connection->PlayersInRoom();
+  const bool seated = std::any_of(OnlinePlayers.begin(), OnlinePlayers.end(),
+                                  [&](const OnlinePlayerData& seat) { return !IsBotUserId(seat.userId) && seat.userId == sender; });
+  if (!seated || std::find(room.begin(), room.end(), sender) == room.end()) return false;
+  LogSyncDiagnostic("Following " + sender.substr(0, 40) + " as the master: its claim was missed here.");
+  connection->MasterUserId = sender;
+  NoteSender(sender);
+  return true;
+}
+
 void MultiplayerDataController::ReceiveDataFromServer(const std::string& sender, const Json& payload) {
   if (!IsMultiplayer) return;
+  NoteSender(sender);
   auto read = ReadTurnMessage(payload, SeatCount(), CardCodes());
   if (!read) return Drop(sender, "a turn message", read.error().message);
   const TurnMessage& message = read.value();
-  if (!MaySendTurnOf(sender, message.serverIndex) || (message.IsDeal() && !MaySendTurnOf(sender, -1))) {
+  const auto mayPlay = [&] { return MaySendTurnOf(sender, message.serverIndex) && (!message.IsDeal() || MaySendTurnOf(sender, -1)); };
+  if (!mayPlay() && !(FollowsLostClaim(sender) && mayPlay())) {
     return Drop(sender, "a turn message", "the sender does not play that seat");
   }
   if (message.id <= lastMessageId) {
@@ -322,20 +374,28 @@ void MultiplayerDataController::ReceiveDataFromServer(const std::string& sender,
       }
       return RequestSnapshot("The master played turn " + std::to_string(message.turn) + " otherwise.");
     }
+    if (fromMaster && !applied && !IsMaster() && ConflictsWithHeld(message)) {
+      return RequestSnapshot("The master played turn " + std::to_string(message.turn) + " otherwise.");
+    }
+    if (!fromMaster && IsMaster() && ConflictsWithHeld(message)) ResendOwnTurn(message.turn);
     LogSyncDiagnostic("Some old data received.");
     return;
   }
   if (message.id > lastMessageId + kMaxMessageIdStep) return Drop(sender, "a turn message", "its number jumps too far");
   if (MatchOver() && !message.IsDeal()) return Drop(sender, "a turn message", "the match is over");
   if (message.turn < turnCounter) {
-    if (!IsMaster() && message.turn == previousTurn_ && MaySendTurnOf(sender, -1) && message.actions != previousActions_) {
+    const bool fromMaster = MaySendTurnOf(sender, -1);
+    if (!IsMaster() && fromMaster &&
+        ((message.turn == previousTurn_ && message.actions != previousActions_) || ConflictsWithHeld(message))) {
       lastMessageId = message.id;
       return RequestSnapshot("The master played turn " + std::to_string(message.turn) + " otherwise.");
     }
+    if (IsMaster() && !fromMaster && ConflictsWithHeld(message)) ResendOwnTurn(message.turn);
     return Drop(sender, "a turn message", "its turn has passed");
   }
   if (message.turn == turnCounter && IsMaster() && !IsPrefix(playedCards, message.actions)) {
     // The master took this turn over; what the owner sent late does not count.
+    ResendOwnTurn(message.turn);
     return Drop(sender, "a turn message", "it does not continue the turn as the master played it");
   }
 
@@ -447,12 +507,7 @@ void MultiplayerDataController::AskForMissingGameData() {
   // Also the deal and turn 1: one lost message must not leave a device without its match.
   if (!connection || IsMaster() || lastRecievedTurn < turnCounter) return;
   // One request per turn at a time; asked again when the answer did not come.
-  const double now = RealNow();
-  if (const auto asked = askedTurns_.find(turnCounter); asked != askedTurns_.end() && now - asked->second < kSnapshotRetrySeconds) {
-    return;
-  }
-  askedTurns_[turnCounter] = now;
-  connection->RequestGameData(connection->MasterUserId, Json{{"c", std::to_string(turnCounter)}});
+  AskForTurn(turnCounter, kSnapshotRetrySeconds);
 }
 
 // Asks the master for a turn nobody has played yet: it answers with its snapshot.
@@ -461,13 +516,38 @@ void MultiplayerDataController::RequestSnapshot(const std::string& reason) {
   MultiplayerHandler* connection = Connection();
   if (!connection || IsMaster() || connection->MasterUserId.empty()) return;
   const double now = RealNow();
-  if (snapshotAskedAt_ >= 0 && now - snapshotAskedAt_ < kSnapshotRetrySeconds) return;
+  if (snapshotAskedAt_ >= 0 && now - snapshotAskedAt_ < kSnapshotResendSeconds) return;
   snapshotAskedAt_ = now;
   int latest = std::max(turnCounter, lastRecievedTurn);
   if (!gameData.empty()) latest = std::max(latest, gameData.rbegin()->first);
   const int ahead = latest + 1;
   askedTurns_[ahead] = now;
   connection->RequestGameData(connection->MasterUserId, Json{{"c", std::to_string(ahead)}});
+}
+
+void MultiplayerDataController::AskForTurn(int turn, double retrySeconds) {
+  MultiplayerHandler* connection = Connection();
+  if (!connection || IsMaster() || connection->MasterUserId.empty()) return;
+  const double now = RealNow();
+  if (const auto asked = askedTurns_.find(turn); asked != askedTurns_.end() && now - asked->second < retrySeconds) return;
+  askedTurns_[turn] = now;
+  connection->RequestGameData(connection->MasterUserId, Json{{"c", std::to_string(turn)}});
+}
+
+// The message tells a story of its turn that what this device holds for it does not continue.
+bool MultiplayerDataController::ConflictsWithHeld(const TurnMessage& message) const {
+  const auto held = gameData.find(message.turn);
+  return held != gameData.end() && !held->second.IsDeal() && !IsPrefix(message.actions, held->second.actions) &&
+         !IsPrefix(held->second.actions, message.actions);
+}
+
+// An owner's late account of a turn the master played otherwise: devices that lost the master's
+// account followed the owner's, and only the master's account, sent again, shows them they did.
+void MultiplayerDataController::ResendOwnTurn(int turn) {
+  const auto own = gameData.find(turn);
+  if (own == gameData.end() || !IsMaster()) return;
+  LogSyncDiagnostic("Turn " + std::to_string(turn) + " sent again: its owner played it otherwise.");
+  SendTurnMessage(own->second);
 }
 
 bool MultiplayerDataController::HoldsLaterTurn() const {
@@ -492,6 +572,7 @@ void MultiplayerDataController::UserAskedForGameData(const std::string& userId, 
 }
 
 void MultiplayerDataController::RequestedGameDataReceived(const std::string& sender, const Json& payload) {
+  NoteSender(sender);
   const MultiplayerHandler* connection = Connection();
   if (!IsMultiplayer || !connection || sender != connection->MasterUserId) {
     return Drop(sender, "an answer with turn data", "it is not from the master");
@@ -556,9 +637,19 @@ Json MultiplayerDataController::GetFullGameData() const {
 }
 
 void MultiplayerDataController::ReceiveFullGameData(const std::string& sender, const Json& payload) {
+  NoteSender(sender);
   const MultiplayerHandler* connection = Connection();
   if (!connection || sender != connection->MasterUserId) return Drop(sender, "a snapshot", "it is not from the master");
   if (restoring_) return Drop(sender, "a snapshot", "a snapshot is being applied");
+  // A late answer must not tear down a match that has ended here.
+  if (MatchOver()) return Drop(sender, "a snapshot", "the match is over");
+  // A table waiting for its deal asked for no snapshot: this one is a late answer from the match
+  // before.
+  if (Table() && !dealStarted_ && snapshotAskedAt_ < 0) return Drop(sender, "a snapshot", "it is from another match");
+  // Several asks bring several copies of one answer; it is applied once.
+  if (RealNow() - appliedSnapshotAt_ < kStallAnswerSeconds && payload.dump() == appliedSnapshot_) {
+    return Drop(sender, "a snapshot", "it was applied already");
+  }
   StartRoutine(ParseWholeGameData(payload, sender));
 }
 
@@ -577,6 +668,8 @@ engine::Routine MultiplayerDataController::ParseWholeGameData(Json payload, std:
     }
     co_return;
   }
+  appliedSnapshot_ = payload.dump();
+  appliedSnapshotAt_ = RealNow();
   const MatchSnapshot snapshot = std::move(read.value());
   lastMessageId = std::max(lastMessageId, snapshot.turn.id);
 
@@ -639,6 +732,9 @@ bool MultiplayerDataController::ApplySnapshot(const MatchSnapshot& snapshot) {
   askedTurns_.clear();
   snapshotAskedAt_ = -1;
   playedCards = snapshot.turn.actions;
+  // The snapshot shows the turn as far as the master had it when it answered; the rest of the
+  // turn may have gone out meanwhile, to be lost like what made this device ask.
+  AskForTurn(turnCounter, 0);
   engine::DeviceLog().Info("Match restored from the master's snapshot at turn " + std::to_string(turnCounter));
   ++table->turnSerial;
   table->phase = active.hand->AvailableCardCount() == 5 ? TurnPhase::AwaitingDraw : TurnPhase::AwaitingDiscard;
@@ -664,12 +760,34 @@ engine::Routine MultiplayerDataController::StallWatch(int seat, int turn) {
     return generation == generation_ && table && table->PlayerIndex == seat && turnCounter == turn &&
            table->phase != TurnPhase::Over && !restoring_;
   };
-  double deadline = RealNow() + kTakeOverSeconds;
+  const double ranOut = RealNow();
+  const std::size_t actionsAtRunOut = playedCards.size();
+  double deadline = ranOut + kTakeOverSeconds;
   int forward = 0;
+  std::size_t asks = 0;
+  double askedAt = -1;
   while (stalled() && (RealNow() < deadline || !IsMaster())) {
+    // The master's takeover should have arrived by now: when nothing came, this device may be the
+    // one out of step (a lost message of this turn), so it asks before anybody claims.
+    if (asks < std::size(kStallAskSeconds) && RealNow() > ranOut + kStallAskSeconds[asks]) {
+      ++asks;
+      if (playedCards.size() == actionsAtRunOut && !IsMaster()) {
+        askedAt = RealNow();
+        snapshotAskedAt_ = -1;
+        RequestSnapshot("Turn " + std::to_string(turn) + " did not move after its time ran out.");
+      }
+    }
     if (RealNow() > deadline + kClaimSeconds) {
       deadline = RealNow();
-      ChangeMaster(forward, seat);
+      // A master heard from since the turn stalled is alive and this device is the one behind;
+      // one that may only be slow to answer is not replaced either: a claim would split the match.
+      const bool masterSilent = masterHeardAt_ < ranOut;
+      const bool answerDue = askedAt >= 0 && RealNow() - askedAt < kStallAnswerSeconds;
+      if (!masterSilent && !IsMaster()) {
+        snapshotAskedAt_ = -1;
+        RequestSnapshot("The master is there but turn " + std::to_string(turn) + " did not move here.");
+      }
+      ChangeMaster(forward, seat, masterSilent && !answerDue);
     }
     co_await engine::NextFrame();
   }
@@ -681,7 +799,7 @@ engine::Routine MultiplayerDataController::StallWatch(int seat, int turn) {
   Table()->PerformTimeOutAction();
 }
 
-void MultiplayerDataController::ChangeMaster(int& forward, int stalledSeat) {
+void MultiplayerDataController::ChangeMaster(int& forward, int stalledSeat, bool mayClaim) {
   const int n = SeatCount();
   MultiplayerHandler* connection = Connection();
   if (n == 0 || !connection) return;
@@ -695,8 +813,20 @@ void MultiplayerDataController::ChangeMaster(int& forward, int stalledSeat) {
     ++forward;
     const OnlinePlayerData* data = SeatData(candidate);
     if (!data || data->isBot) continue;
-    if (candidate == 0) connection->MakeMeMaster();
+    if (candidate == 0 && mayClaim) {
+      connection->MakeMeMaster();
+      StartRoutine(RepeatClaim(generation_));
+    }
     return;
+  }
+}
+
+engine::Routine MultiplayerDataController::RepeatClaim(int generation) {
+  for (int k = 0; k < kClaimRepeats; ++k) {
+    co_await engine::WaitForRealSeconds(1);
+    MultiplayerHandler* connection = Connection();
+    if (generation != generation_ || !connection || !connection->IsMaster()) co_return;
+    connection->MakeMeMaster();
   }
 }
 
@@ -817,6 +947,9 @@ void MultiplayerDataController::ResetData() {
   dealStarted_ = false;
   askedTurns_.clear();
   snapshotAskedAt_ = -1;
+  masterHeardAt_ = RealNow();
+  appliedSnapshot_.clear();
+  appliedSnapshotAt_ = -1;
   if (stallWatch_) StopRoutine(stallWatch_);
   stallWatch_ = {};
   CancelAllSnapshots();

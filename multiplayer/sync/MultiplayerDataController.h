@@ -46,6 +46,22 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   // How long the master keeps a snapshot promised to a player, and a device waits for one.
   static constexpr double kSnapshotWaitSeconds = 60;
   static constexpr double kSnapshotRetrySeconds = 10;
+  // A snapshot asked for and not received is asked for again this often: the ask or the answer
+  // may have been lost.
+  static constexpr double kSnapshotResendSeconds = 3;
+  // A non-master whose stalled turn did not move after the takeover asks for the snapshot at these
+  // moments after the turn timer ran out, and claims no mastership while an answer may be on its
+  // way: every ask and its answer fall between the takeover (7 s) and the first claim (12 s).
+  static constexpr double kStallAskSeconds[] = {7.4, 8.1, 8.8, 9.4};
+  static constexpr double kStallAnswerSeconds = 2.5;  // a round trip over two slow links
+  // A claim of mastership is announced again this many times, a second apart: a device that
+  // missed it would follow the old master.
+  static constexpr int kClaimRepeats = 2;
+  // A device whose table shows no deal this long after it was built asks the master for it.
+  static constexpr double kDealWaitSeconds = 3;
+  // Longer than any wait the match itself has (turn time, takeover, every claim): a device whose
+  // match has not moved for this long has lost something and asks for the snapshot.
+  static constexpr double kLostProgressSeconds = 45;
   // A message number this far above the last one is not believed.
   static constexpr int kMaxMessageIdStep = 10000;
 
@@ -132,17 +148,24 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   void MarkLocalSeatPlayedElsewhere();
   void AskForMissingGameData();
   void RequestSnapshot(const std::string& reason);
+  void AskForTurn(int turn, double retrySeconds);
+  void WatchProgress();
+  bool ConflictsWithHeld(const TurnMessage& message) const;
+  void ResendOwnTurn(int turn);
+  void NoteSender(const std::string& sender);
+  bool FollowsLostClaim(const std::string& sender);
   bool HoldsLaterTurn() const;
   bool MaySendTurnOf(const std::string& sender, int serverIndex) const;
 
   engine::Routine StallWatch(int seat, int turn);
-  void ChangeMaster(int& forward, int stalledSeat);
+  void ChangeMaster(int& forward, int stalledSeat, bool mayClaim);
   engine::Routine SendSnapshotWhenReady(std::string userId, int generation);
   void CancelSnapshotFor(const std::string& userId);
   void CancelAllSnapshots();
   engine::Routine ParseWholeGameData(Json payload, std::string sender);
   bool ApplySnapshot(const MatchSnapshot& snapshot);
   engine::Routine ReplayNextFrame();
+  engine::Routine RepeatClaim(int generation);
 
   double RealNow() const;
 
@@ -159,6 +182,17 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   int generation_ = 0;  // counts resets, so late routines of an earlier match do nothing
   std::map<int, double> askedTurns_;  // turn asked for, and when
   double snapshotAskedAt_ = -1;
+  // The last moment the match moved here (a deal, a turn, an action), and what it looked like.
+  double progressAt_ = 0;
+  int progressTurn_ = -2;
+  std::size_t progressActions_ = 0;
+  bool progressDealt_ = false;
+  // The last message from the master, even one that was dropped, or when it became the master.
+  double masterHeardAt_ = -1;
+  std::string heardMaster_;
+  // The last snapshot applied here and when, to skip copies of one answer to several asks.
+  std::string appliedSnapshot_;
+  double appliedSnapshotAt_ = -1;
   engine::RoutineId stallWatch_;
   std::map<std::string, engine::RoutineId> snapshotWaits_;
 };
