@@ -1,5 +1,7 @@
 #include "engine/testing/Harness.h"
 
+#include "engine/ui/Canvas.h"
+
 #include <atomic>
 #include <unistd.h>
 
@@ -110,6 +112,12 @@ Vec2 Harness::CentreOf(const GameObject& object) {
   Vec2 corners[4];
   object.Rect().WorldCorners(corners);
   return (corners[0] + corners[2]) * 0.5f;
+}
+
+GameObject& Harness::CreateCanvas() {
+  auto& root = device_->GetWorld().Create("CanvasUIRoot");
+  root.AddComponent<Canvas>();
+  return root;
 }
 
 GameObject* Harness::Find(std::string_view objectName) {

@@ -56,6 +56,8 @@ class Harness {
   bool Tap(std::string_view objectName);
   GameObject* Find(std::string_view objectName);
   static Vec2 CentreOf(const GameObject& object);
+  // The user interface's root, "CanvasUIRoot" with its Canvas, as the scenes make it.
+  GameObject& CreateCanvas();
 
  private:
   std::unique_ptr<Device> device_;

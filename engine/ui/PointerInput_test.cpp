@@ -27,11 +27,7 @@ class PointerInputTest : public ::testing::Test {
   Harness harness{{.name = "pointer"}};
   DeviceScope scope{harness.device()};
   World& world = harness.device().GetWorld();
-  GameObject& canvas = [this]() -> GameObject& {
-    auto& root = world.Create("CanvasUIRoot");
-    root.AddComponent<Canvas>();
-    return root;
-  }();
+  GameObject& canvas = harness.CreateCanvas();
   std::vector<std::string> clicks, presses;
 };
 

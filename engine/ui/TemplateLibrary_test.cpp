@@ -42,11 +42,7 @@ class TemplateLibraryTest : public ::testing::Test {
   Harness harness{{.name = "templates", .assetDir = assets.Path()}};
   DeviceScope scope{harness.device()};
   World& world = harness.device().GetWorld();
-  GameObject& canvas = [this]() -> GameObject& {
-    auto& root = world.Create("CanvasUIRoot");
-    root.AddComponent<Canvas>();
-    return root;
-  }();
+  GameObject& canvas = harness.CreateCanvas();
   TemplateLibrary& library = TemplateLibrary::Of(harness.device());
 };
 

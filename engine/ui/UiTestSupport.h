@@ -81,11 +81,7 @@ class CanvasTest : public ::testing::Test {
   Harness harness{{.name = "canvas", .assetDir = assets.Path()}};
   DeviceScope scope{harness.device()};
   World& world = harness.device().GetWorld();
-  GameObject& canvas = [this]() -> GameObject& {
-    auto& root = world.Create("CanvasUIRoot");
-    root.AddComponent<Canvas>();
-    return root;
-  }();
+  GameObject& canvas = harness.CreateCanvas();
 
  private:
   int shown_ = 0;

@@ -16,11 +16,7 @@ class CountAnimationTest : public ::testing::Test {
   engine::Harness harness{{.name = "counts", .frameStep = 0.01}};
   engine::DeviceScope scope{harness.device()};
   engine::World& world = harness.device().GetWorld();
-  engine::GameObject& canvas = [this]() -> engine::GameObject& {
-    auto& root = world.Create("CanvasUIRoot");
-    root.AddComponent<engine::Canvas>();
-    return root;
-  }();
+  engine::GameObject& canvas = harness.CreateCanvas();
   engine::GameObject& labelObject = [this]() -> engine::GameObject& {
     auto& object = world.Create("Coins", &canvas);
     object.AddComponent<engine::Text>();

@@ -20,11 +20,7 @@ class PopupTest : public ::testing::Test {
   engine::Harness harness{{.name = "popups", .frameStep = 0.02}};
   engine::DeviceScope scope{harness.device()};
   engine::World& world = harness.device().GetWorld();
-  engine::GameObject& canvas = [this]() -> engine::GameObject& {
-    auto& root = world.Create("CanvasUIRoot");
-    root.AddComponent<engine::Canvas>();
-    return root;
-  }();
+  engine::GameObject& canvas = harness.CreateCanvas();
   const engine::Vec2 besideThePanel{40, 40};
 
   PopupUI& Show(PopupType type) {

@@ -19,11 +19,7 @@ class ScreenManagerTest : public ::testing::Test {
   engine::Harness harness{{.name = "screens", .frameStep = 0.02}};
   engine::DeviceScope scope{harness.device()};
   engine::World& world = harness.device().GetWorld();
-  engine::GameObject& canvas = [this]() -> engine::GameObject& {
-    auto& root = world.Create("CanvasUIRoot");
-    root.AddComponent<engine::Canvas>();
-    return root;
-  }();
+  engine::GameObject& canvas = harness.CreateCanvas();
   ScreenManager& manager = world.Create("ScreenManager").AddComponent<ScreenManager>();
 
   template <class T>

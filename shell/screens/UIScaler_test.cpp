@@ -17,8 +17,7 @@ TEST(UIScalerTest, FitsThePanelByItsTighterSideWithAMargin) {
 TEST(UIScalerTest, ScalesThePanelOnceWhenItStarts) {
   engine::Harness harness;
   engine::DeviceScope scope(harness.device());
-  auto& canvas = harness.device().GetWorld().Create("CanvasUIRoot");
-  canvas.AddComponent<engine::Canvas>();
+  auto& canvas = harness.CreateCanvas();
   auto& panel = harness.device().GetWorld().Create("Panel", &canvas);
   panel.Rect().SetSize({1000, 900});
   panel.AddComponent<UIScaler>();

@@ -56,11 +56,7 @@ struct TestTable {
 
   engine::Harness harness;
   engine::DeviceScope scope{harness.device()};
-  engine::GameObject& canvas = [this]() -> engine::GameObject& {
-    auto& root = harness.device().GetWorld().Create("CanvasUIRoot");
-    root.AddComponent<engine::Canvas>();
-    return root;
-  }();
+  engine::GameObject& canvas = harness.CreateCanvas();
   CardDeck* deck = nullptr;
   CardHand* hand = nullptr;
   TableHandler* table = nullptr;
