@@ -32,7 +32,7 @@ void ChatServiceHandler::OnDestroy() {
 
 void ChatServiceHandler::ConnectToServer(bool forcedReConnect, const std::string& region) {
   if (isDestroyed_) return;
-  if (!forcedReConnect && (IsConnected() || connecting_)) return;
+  if (!forcedReConnect && (IsConnected() || connecting_ || replacing_)) return;
   if (servicing_) {
     // The client that is delivering its news must not be replaced under its own feet.
     afterService_ = [this, forcedReConnect, region] { ConnectToServer(forcedReConnect, region); };
@@ -40,6 +40,7 @@ void ChatServiceHandler::ConnectToServer(bool forcedReConnect, const std::string
   }
   if (reconnect_) StopRoutine(reconnect_);
   reconnect_ = {};
+  replacing_ = false;
   if (Client()) {
     Friends.clear();
     Client()->Disconnect();
@@ -121,10 +122,13 @@ void ChatServiceHandler::OnDisconnected() {
   }
 }
 
+bool ChatServiceHandler::IsConnected() const { return !replacing_ && ChatRoomConnection::IsConnected(); }
+
 void ChatServiceHandler::Disconnect() {
-  RoomName.clear();
-  MasterUserId.clear();
+  LeaveCurrentRoom();
   if (isDestroyed_) return;
+  // Until the new client is there, nothing may start on the old one: it is about to go.
+  replacing_ = true;
   if (reconnect_) StopRoutine(reconnect_);
   // A new client leaves every channel of the old one.
   reconnect_ = StartRoutine(ConnectAfter(kReconnectAfterDisconnect, true, {}));
@@ -133,6 +137,7 @@ void ChatServiceHandler::Disconnect() {
 void ChatServiceHandler::DisconnectImmediately() {
   if (reconnect_) StopRoutine(reconnect_);
   reconnect_ = {};
+  replacing_ = false;
   onConnectEvent = nullptr;
   connecting_ = false;
   wasConnected_ = false;

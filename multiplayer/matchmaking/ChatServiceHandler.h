@@ -42,6 +42,7 @@ class ChatServiceHandler final : public engine::Cloneable<ChatServiceHandler, Ch
   std::function<void()> onConnectEvent;
   SubscribeCallback onSubscribeEvent;
 
+  bool IsConnected() const override;
   void ConnectToServer(bool forcedReConnect, const std::string& region) override;
   void AddFriends(const std::vector<std::string>& friends) override;
   void RemoveFriends(const std::vector<std::string>& friends) override;
@@ -79,6 +80,7 @@ class ChatServiceHandler final : public engine::Cloneable<ChatServiceHandler, Ch
   bool servicing_ = false;
   bool connecting_ = false;
   bool wasConnected_ = false;
+  bool replacing_ = false;  // Disconnect was asked: a new client follows shortly
   int attempt_ = 0;
   double reconnectPause_ = kFirstReconnectPause;
   std::string region_;  // asked for at the last connect; empty: the service's default
