@@ -64,6 +64,8 @@ std::string UsageText() {
          "  --frames N           stop after N frames\n"
          "  --seconds S          stop after S seconds of game time\n"
          "  --width W --height H size of the window or picture in pixels (default 1280 x 720)\n"
+         "  --assets DIR         the game's asset directory (also QUORREL_ASSETS=DIR); by default the one\n"
+         "                       beside the program, then the one under its install prefix\n"
          "  --scene NAME         start in that scene (\"menu\", \"game4\") instead of the start scene\n"
          "  --autoplay N         with --headless: play N matches against the computer and print every move\n"
          "  --seed S             the shared generator's first seed for --autoplay (default 0)\n"
@@ -167,8 +169,22 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          options.user = std::string(v);
          return {};
        }},
-      {"--width", [&](std::string_view v) { return ReadSide("--width", v, options.width); }},
-      {"--height", [&](std::string_view v) { return ReadSide("--height", v, options.height); }},
+      {"--width",
+       [&](std::string_view v) {
+         options.sizeGiven = true;
+         return ReadSide("--width", v, options.width);
+       }},
+      {"--height",
+       [&](std::string_view v) {
+         options.sizeGiven = true;
+         return ReadSide("--height", v, options.height);
+       }},
+      {"--assets",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty()) return engine::Error{"--assets needs a directory"};
+         options.assets = std::filesystem::path(v);
+         return {};
+       }},
   };
   const std::map<std::string_view, bool*> flags{{"--help", &options.help},
                                                 {"--headless", &options.headless},

@@ -20,6 +20,8 @@ struct AppOptions {
   std::optional<double> seconds;        // stop after this many game seconds
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  // --width or --height: the window takes that size, not the remembered one
+  std::optional<std::filesystem::path> assets;  // the asset directory, instead of searching for it
   std::optional<std::string> scene;  // start in this scene instead of the start scene
 
   // Headless matches against the computer (see app/autoplay/Autoplay.h).

@@ -1,6 +1,7 @@
 // The game's executable: reads the command line, builds the scene and runs it in a window, or
 // headless on a virtual clock when asked to or when a screenshot is wanted without a display.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,12 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(quorrel::UsageText().c_str(), stdout);
     return 0;
+  }
+  // Every device of this process reads the assets from the one directory named or found here.
+  if (options.assets) setenv(engine::Resources::kAssetDirVariable, options.assets->c_str(), 1);
+  if (const auto assets = engine::Resources::FindAssetDir(); !assets) {
+    std::fprintf(stderr, "quorrel: %s\n", assets.error().message.c_str());
+    return 1;
   }
 
   if (options.autoplay) {
@@ -64,6 +71,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Device device({.name = "quorrel"});
+  device.GetLog().Info("Assets from " + device.GetResources().AssetDir().string());
   device.GetWorld().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   {
     engine::DeviceScope scope(device);
