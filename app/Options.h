@@ -37,6 +37,11 @@ struct AppOptions {
   bool wild = false;
   bool team = false;
   int maxTurns = 1000;
+  // A headless online player against a chat server (app/online/OnlineBotClient.h).
+  bool bot = false;
+  std::optional<std::string> server;  // HOST:PORT
+  std::string user;                   // empty: the device's identifier
+  bool seedGiven = false;
 
   bool HasLimit() const { return frames || seconds; }
   // True once the run has gone as far as its limit asks.

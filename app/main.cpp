@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/online/OnlineBotRun.h"
 #include "app/simulate/OnlineSimulation.h"
 #include "app/GameSetup.h"
 #include "shell/menu/Scenes.h"
@@ -43,6 +44,16 @@ int main(int argc, char** argv) {
                                             .maxTurns = options.maxTurns};
     quorrel::RunAutoplay(autoplay, std::cout);
     return 0;
+  }
+
+  if (options.bot) {
+    quorrel::OnlineBotOptions bot{.userId = options.user,
+                                  .matches = options.matches,
+                                  .wild = options.wild,
+                                  .team = options.team,
+                                  .maxTurns = options.maxTurns};
+    if (options.seedGiven) bot.seed = options.seed;
+    return quorrel::RunOnlineBot(bot, platform::chat::ParseServerAddress(*options.server).value(), std::cout);
   }
 
   if (options.simulateOnline) {
