@@ -56,7 +56,9 @@ void ReplayMatchSync::PlayDue(double gameTime) {
   if (!player->PlayCard(move.code)) {
     failure_ = "move " + std::to_string(next_) + " (\"" + move.code + "\" in turn " + std::to_string(move.turn) +
                ") does not fit the match";
+    return;
   }
+  if (onPlayed) onPlayed(move);
 }
 
 }  // namespace quorrel

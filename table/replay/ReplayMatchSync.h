@@ -2,6 +2,7 @@
 // Plays a recorded match through the real match logic: the deal from the recorded seed and dealer,
 // then every seat's moves from the record, one at a time, the way a device replays the moves that
 // other devices send. Nothing is authored here, so nothing is sent or reported.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,9 @@ class ReplayMatchSync final : public MatchSync {
   static constexpr double kMoveSeconds = 0.6;
 
   explicit ReplayMatchSync(ReplayRecord record) : record_(std::move(record)) {}
+
+  // Told of every move the match took from the record.
+  std::function<void(const ReplayMove&)> onPlayed;
 
   bool IsMultiplayer() const override { return true; }
   bool IsMaster() const override { return false; }

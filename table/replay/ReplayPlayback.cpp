@@ -78,7 +78,8 @@ void ReplayPlayback::Update() {
   }
   if (stopAt_ && (link->MovesPlayed() >= *stopAt_ || outcome_ != Outcome::Playing)) {
     stopAt_.reset();
-    paused_ = outcome_ == Outcome::Playing;
+    // After the last move the match still has its end to play.
+    paused_ = outcome_ == Outcome::Playing && !link->AllMovesPlayed();
     ApplyTimeScale();
   }
   ShowChosenHands();
