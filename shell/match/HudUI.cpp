@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "shell/match/MatchScreenHooks.h"
 #include "shell/match/PauseUI.h"
+#include "shell/screens/ComingSoonNotice.h"
 #include "shell/sound/SoundController.h"
 #include "table/match/GameController.h"
 #include "table/players/Player.h"
@@ -111,7 +112,12 @@ void HudUI::OnButton(const engine::GameObject& control) {
       controller->players.front()->OnPlayButton();
     }
   } else if (name == "Chat") {
-    if (const auto& openChat = MatchScreenHooks::Current().openChat) openChat();
+    // Until the in-match chat is installed, the button says so.
+    if (const auto& openChat = MatchScreenHooks::Current().openChat) {
+      openChat();
+    } else {
+      ShowComingSoonNotice();
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "shell/menu/TitleBarUI.h"
 #include "shell/modes/GameModeSelectionUI.h"
 #include "shell/modes/RulesUI.h"
+#include "shell/screens/ComingSoonNotice.h"
 #include "shell/screens/PopupUI.h"
 #include "shell/screens/ScreenManager.h"
 #include "shell/sound/SoundController.h"
@@ -278,6 +279,7 @@ void MainMenuUI::Share() {
   const auto& requestLink = MenuHooks::Current().requestInviteLink;
   if (!requestLink) {
     engine::DeviceLog().Info("Share: invitation links are not available yet");
+    ShowComingSoonNotice();
     return;
   }
   requestLink([](const std::string& link) { PlatformServices::Current().ShareText(kShareText + link); });

@@ -10,6 +10,7 @@
 #include "shell/menu/TitleBarUI.h"
 #include "shell/modes/GameModeSelectionUI.h"
 #include "shell/modes/RulesUI.h"
+#include "shell/screens/ComingSoonNotice.h"
 #include "shell/screens/PopupUI.h"
 #include "shell/testing/MenuTestDevice.h"
 #include "table/match/MatchSettings.h"
@@ -162,6 +163,10 @@ TEST_F(MainMenuTest, ButtonsOfLaterScreensUseTheirRegisteredOpenerOrSayTheyAreNo
     SCOPED_TRACE(entry.control);
     Press(entry.control);
     EXPECT_TRUE(log().Contains("Screen \"" + std::string(entry.screen) + "\" is not available yet"));
+    ASSERT_NE(Popup(), nullptr) << "the tap is answered on screen";
+    EXPECT_EQ(Popup()->titleText->text, kComingSoonTitle);
+    harness.Advance(kComingSoonSeconds + 0.6);
+    EXPECT_EQ(Popup(), nullptr) << "the notice goes by itself";
     RecordOpener(entry.screen);
     Press(entry.control);
     ASSERT_FALSE(calls.empty());
@@ -281,6 +286,9 @@ TEST_F(MainMenuTest, ShareSendsTheInvitationTextWithTheLink) {
   Press("Share");
   EXPECT_TRUE(log().Contains("invitation links are not available yet"));
   EXPECT_EQ(shared, "");
+  ASSERT_NE(Popup(), nullptr);
+  EXPECT_EQ(Popup()->titleText->text, kComingSoonTitle);
+  harness.Advance(kComingSoonSeconds + 0.6);
 
   hooks.requestInviteLink = [](std::function<void(const std::string&)> onLink) { onLink("https://q.example/i/42"); };
   Press("Share");
