@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "shell/match/MatchScreenHooks.h"
 #include "shell/match/PauseUI.h"
+#include "shell/screens/BackKey.h"
 #include "shell/screens/ComingSoonNotice.h"
 #include "shell/sound/SoundController.h"
 #include "table/match/GameController.h"
@@ -49,7 +50,13 @@ void HudUI::Awake() {
       [](engine::GameObject&) { SoundController::ButtonClick(); });
 }
 
-void HudUI::Start() { FitToSafeArea(); }
+void HudUI::Start() {
+  FitToSafeArea();
+  // With nothing open over the table, the back key pauses, as the pause button does.
+  BackKey::SetRootAction(*this, [this] {
+    if (engine::Button* pause = pauseButton.get(); pause && pause->IsInteractable()) pause->Click();
+  });
+}
 
 void HudUI::Update() {
   if (auto* pause = pauseButton.get()) pause->interactable = PauseUI::CanPause();
