@@ -40,6 +40,15 @@ void SetMultiplayer(bool isMultiplayer) {
   if (const auto& hook = MenuHooks::Current().setMultiplayer) hook(isMultiplayer);
 }
 
+// A button with a countdown shows its label in the middle while the countdown is blank, and
+// above the countdown while it counts.
+void PlaceLabelOverTimer(const engine::Text* timer) {
+  constexpr float kRaisedLabel = 16;
+  engine::GameObject* button = timer ? timer->gameObject().Parent() : nullptr;
+  engine::GameObject* label = button ? button->Find("Label") : nullptr;
+  if (label) label->Rect().anchoredPosition.y = timer->text.empty() ? 0 : kRaisedLabel;
+}
+
 }  // namespace
 
 MainMenuUI* MainMenuUI::ShowUI() {
@@ -101,6 +110,8 @@ void MainMenuUI::Update() {
   const double elapsed = RealNow() - startTime;
   ShowTimer(giftTimer, dailyTimerLeft, elapsed, dailyTimerLeftInt);
   ShowTimer(leaderboardTimer, leaderboardTimerLeft, elapsed, leaderboardTimerLeftInt);
+  PlaceLabelOverTimer(giftTimer);
+  PlaceLabelOverTimer(leaderboardTimer);
   if (taskAlert) {
     const auto& completed = MenuHooks::Current().isDailyTaskCompleted;
     taskAlert->SetActive(completed && completed());

@@ -250,8 +250,13 @@ TEST_F(MainMenuTest, TimersCountDownInRealTimeOnceTheServerDateIsKnown) {
   harness.Advance(1.0);
   EXPECT_EQ(TextOf("GiftTimer"), "59:59");  // under an hour: minutes and seconds
   EXPECT_EQ(TextOf("LeaderboardTimer"), "00:58");
+  const auto labelHeight = [&](std::string_view timer) {
+    return harness.Find(timer)->Parent()->Find("Label")->Rect().anchoredPosition.y;
+  };
+  EXPECT_GT(labelHeight("LeaderboardTimer"), 0) << "the label makes room for a counting timer";
   harness.Advance(59.0);
   EXPECT_EQ(TextOf("LeaderboardTimer"), "");  // blank once nothing is left
+  EXPECT_EQ(labelHeight("LeaderboardTimer"), 0) << "and sits in the middle of its button without one";
 
   // A bonus still to collect blanks the gift timer at the next check.
   bonusPending = true;
