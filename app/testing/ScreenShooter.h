@@ -74,6 +74,23 @@ class ScreenShooter : public ::testing::TestWithParam<ScreenSize> {
     return true;
   }
 
+  // The screen-aligned boxes of the two objects overlap.
+  static bool Overlap(const engine::GameObject& a, const engine::GameObject& b) {
+    const auto box = [](const engine::GameObject& object) {
+      engine::Vec2 corners[4];
+      object.Rect().WorldCorners(corners);
+      engine::Vec2 low = corners[0], high = corners[0];
+      for (const engine::Vec2 c : corners) {
+        low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+        high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+      }
+      return std::pair{low, high};
+    };
+    const auto [aLow, aHigh] = box(a);
+    const auto [bLow, bHigh] = box(b);
+    return aLow.x < bHigh.x && bLow.x < aHigh.x && aLow.y < bHigh.y && bLow.y < aHigh.y;
+  }
+
   bool TapWhenShown(std::string_view control) {
     if (!harness.RunUntil([&] { return harness.Find(control) != nullptr; }, 5)) return false;
     harness.Advance(0.5);

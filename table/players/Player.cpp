@@ -242,6 +242,18 @@ void Player::ShowWinnerCards() {
     slot->SetInteractable(false);
   }
   const auto layout = HandRules::WinnerLayout(HeldCards(), MatchSettings::Current().IsWildCardEnabled);
+  if (const engine::GameObject* place = winnerPlace.get()) {
+    // The raised cards below move along the hand's own up, which is then the screen's.
+    engine::RectTransform& area = hand->gameObject().Rect();
+    const engine::RectTransform& target = place->Rect();
+    area.anchorMin = target.anchorMin;
+    area.anchorMax = target.anchorMax;
+    area.pivot = target.pivot;
+    area.anchoredPosition = target.anchoredPosition;
+    area.sizeDelta = target.sizeDelta;
+    area.localRotation = target.localRotation;
+    area.localScale = target.localScale;
+  }
   hand->AddNewCardSlot();
   hand->AddNewCardSlot();
   // Three groups of two with a gap between groups.

@@ -28,6 +28,9 @@ class Player : public engine::Cloneable<Player> {
   engine::Ref<engine::GameObject> turnEndIndicator;
   engine::Ref<engine::GameObject> chatBubble;
   engine::Ref<engine::Text> chatBubbleText;
+  // Where the winning hand is laid out (the hand's area takes this element's place, size, turn
+  // and scale), so that every seat's win reads upright and on screen; none: in the hand's place.
+  engine::Ref<engine::GameObject> winnerPlace;
   CardVisibility* currentCard = nullptr;  // the selected hand card
   bool showTurnIndicator = false;
   bool IsTimedOut = false;

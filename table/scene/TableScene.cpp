@@ -38,13 +38,18 @@ struct SeatLayout {
   float fanAngle;
   Vec2 avatarPosition;  // from the anchor
   Vec2 bubbleOffset;    // from the avatar, clear of the seat's own cards
+  // The winning hand is laid out upright, so that it reads from the local player's side, on the
+  // table side of the seat and clear of its avatar: here (from the anchor, before the cards'
+  // raise), this wide, at the hand's card scale.
+  Vec2 winnerPosition;
+  float winnerWidth;
 };
 
 constexpr std::array<SeatLayout, 4> kSeats{{
-    {{0.5f, 0.0f}, {0, 118}, 0, 520, 1.0f, 4, {-360, 90}, {20, 100}},
-    {{0.0f, 0.5f}, {115, -30}, -90, 360, 0.62f, 3, {90, 185}, {140, 0}},
-    {{0.5f, 1.0f}, {0, -80}, 180, 360, 0.62f, 3, {-260, -75}, {80, -124}},
-    {{1.0f, 0.5f}, {-115, 30}, 90, 360, 0.62f, 3, {-90, -185}, {-140, 0}},
+    {{0.5f, 0.0f}, {0, 118}, 0, 520, 1.0f, 4, {-360, 90}, {20, 100}, {0, 118}, 520},
+    {{0.0f, 0.5f}, {115, -30}, -90, 360, 0.62f, 3, {90, 185}, {140, 0}, {205, -62}, 520},
+    {{0.5f, 1.0f}, {0, -80}, 180, 360, 0.62f, 3, {-260, -75}, {80, -124}, {0, -212}, 520},
+    {{1.0f, 0.5f}, {-115, 30}, 90, 360, 0.62f, 3, {-90, -185}, {-140, 0}, {-205, -62}, 520},
 }};
 
 GameObject& Element(GameObject& parent, const std::string& name, Vec2 position, Vec2 size) {
@@ -92,6 +97,9 @@ Player& BuildSeat(GameObject& table, int seat) {
   hand.rotationAngle = layout.fanAngle;
   hand.spacing = seat == 0 ? 80 : 60;
 
+  auto& winnerPlace = Element(root, "WinnerPlace", layout.winnerPosition, {layout.winnerWidth, kCardSize.y});
+  winnerPlace.Rect().localScale = {layout.cardScale, layout.cardScale, 1};
+
   auto& avatar = Element(root, "Avatar", layout.avatarPosition, {96, 96});
   Picture(avatar, "UI/Avatar_Default");
   Picture(Element(avatar, "Frame", {}, {112, 112}), "UI/Frame_Default");
@@ -120,6 +128,7 @@ Player& BuildSeat(GameObject& table, int seat) {
   player.seatIndex = seat;
   player.turnIndicator = &ringImage;
   player.turnEndIndicator = &timedOut;
+  player.winnerPlace = &winnerPlace;
   player.chatBubble = &bubble;
   player.chatBubbleText = &bubbleText;
   return player;
