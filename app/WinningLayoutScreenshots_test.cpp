@@ -50,8 +50,12 @@ TEST_P(WinningLayoutScreenshots, EverySeatsWinningHandIsOnScreen) {
     Shoot("win_seat" + std::to_string(seat));
     const auto cards = WinningCards(seat);
     EXPECT_EQ(cards.size(), 6u);
+    ASSERT_TRUE(harness.RunUntil([] { return PopupUI::Instance() && PopupUI::Instance()->panel; }, 5));
+    harness.Advance(0.5);
+    const engine::GameObject& notice = *PopupUI::Instance()->panel;
     for (const engine::GameObject* card : cards) {
       EXPECT_TRUE(FullyOnScreen(*card)) << card->Path();
+      EXPECT_FALSE(Overlap(*card, notice)) << "the result's notice leaves " << card->Path() << " in view";
       for (const Player* other : Controller().players) {
         const engine::GameObject* avatar = other->gameObject().Find("Avatar");
         ASSERT_NE(avatar, nullptr);
@@ -60,6 +64,27 @@ TEST_P(WinningLayoutScreenshots, EverySeatsWinningHandIsOnScreen) {
       }
     }
   }
+}
+
+TEST_P(WinningLayoutScreenshots, TheResultOfAWinAndOfALoss) {
+  PlayUntilSeatWins(0);
+  ASSERT_TRUE(harness.RunUntil([] {
+    const PopupUI* popup = PopupUI::Instance();
+    return popup && popup->titleText && popup->titleText->text == "YOU WIN!";
+  }, 5));
+  harness.Advance(0.5);
+  Shoot("win_notice");
+
+  PlayUntilSeatWins(2);
+  ASSERT_TRUE(harness.RunUntil([] { return GameOverUI::Instance() != nullptr; }, 10));
+  harness.Advance(1);
+  Shoot("result_loss");
+  const GameOverUI& result = *GameOverUI::Instance();
+  ASSERT_NE(result.statusText, nullptr);
+  EXPECT_EQ(result.statusText->text, "YOU LOSE!");
+  engine::GameObject* winner = harness.Find("Winner");
+  ASSERT_NE(winner, nullptr) << "the screen says who won";
+  EXPECT_EQ(winner->GetComponent<engine::Text>()->text, "Bot 2 won the match");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WinningLayoutScreenshots, ::testing::ValuesIn(testing::kShotSizes), testing::SizeName);
