@@ -1,6 +1,7 @@
 #include "table/players/Player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Device.h"
 #include "shell/sound/SoundController.h"
@@ -312,6 +313,14 @@ void Player::Update() {
   const float left = timed ? timer->GetTimerNormalized() : 1.0f;
   ring->fillAmount = std::clamp(left, 0.0f, 1.0f);
   if (auto* end = turnEndIndicator.get()) end->SetActive(timed && left < 0);
+  // The last seconds warn in colour, and with a soft tick each second for the person holding the
+  // device; the timer's own rules are untouched.
+  const float secondsLeft = left * static_cast<float>(TimerHandler::MaxTime);
+  const bool warning = timed && timer->IsTimerActive() && secondsLeft <= kWarningSeconds;
+  ring->color = warning ? ringWarningColour : ringColour;
+  const int second = warning ? static_cast<int>(std::ceil(secondsLeft)) : 0;
+  if (second > 0 && second != tickedSecond_ && isLocal) SoundController::PlaySound("TimerTick");
+  tickedSecond_ = second;
 }
 
 }  // namespace quorrel

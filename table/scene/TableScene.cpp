@@ -28,6 +28,7 @@ using engine::Vec2;
 // Layout of the 1280 x 720 canvas.
 constexpr Vec2 kCardSize{90, 126};
 constexpr Vec2 kPileOffset{80, 20};  // draw pile left of the centre, discard pile right
+constexpr float kRingSize = 136;     // around the 112-unit avatar frame
 
 struct SeatLayout {
   Vec2 anchor;         // where the seat sits on the canvas edge
@@ -46,7 +47,7 @@ struct SeatLayout {
 };
 
 constexpr std::array<SeatLayout, 4> kSeats{{
-    {{0.5f, 0.0f}, {0, 118}, 0, 520, 1.0f, 4, {-360, 90}, {20, 100}, {0, 118}, 520},
+    {{0.5f, 0.0f}, {0, 118}, 0, 520, 1.0f, 4, {-360, 100}, {20, 100}, {0, 118}, 520},
     {{0.0f, 0.5f}, {115, -30}, -90, 360, 0.62f, 3, {90, 185}, {140, 0}, {185, -62}, 520},
     {{0.5f, 1.0f}, {0, -80}, 180, 360, 0.62f, 3, {-260, -75}, {80, -124}, {0, -212}, 520},
     {{1.0f, 0.5f}, {-115, 30}, 90, 360, 0.62f, 3, {-90, -185}, {-140, 0}, {-185, -62}, 520},
@@ -103,18 +104,18 @@ Player& BuildSeat(GameObject& table, int seat) {
   auto& avatar = Element(root, "Avatar", layout.avatarPosition, {96, 96});
   Picture(avatar, "UI/Avatar_Default");
   Picture(Element(avatar, "Frame", {}, {112, 112}), "UI/Frame_Default");
-  auto& ringBack = Element(avatar, "TurnRingBack", {}, {132, 132});
-  Picture(ringBack, "UI/TurnRingBack").color = {1, 1, 1, 0.35f};
-  auto& ring = Element(avatar, "TurnRing", {}, {132, 132});
+  // The ring lies just outside the gold frame, over a dark track, so that it reads against both.
+  auto& ringBack = Element(avatar, "TurnRingBack", {}, {kRingSize, kRingSize});
+  Picture(ringBack, "UI/TurnRingBack").color = {1, 1, 1, 0.8f};
+  auto& ring = Element(avatar, "TurnRing", {}, {kRingSize, kRingSize});
   auto& ringImage = Picture(ring, "UI/TurnRing");
   ringImage.fillMethod = engine::Image::FillMethod::Radial360;
-  ringImage.color = {0.98f, 0.82f, 0.25f, 1};
   ring.SetActive(false);
   auto& timedOut = Element(avatar, "TurnEnd", {40, 40}, {44, 44});
   Picture(timedOut, "UI/TimeOut");
   timedOut.SetActive(false);
-  auto& name = Element(avatar, "Name", {0, -66}, {160, 30});
-  Label(name, seat == 0 ? "You" : "Bot " + std::to_string(seat), 22);
+  auto& name = Element(avatar, "Name", {0, -kRingSize / 2 - 14}, {160, 26});
+  Label(name, seat == 0 ? "You" : "Bot " + std::to_string(seat), 20);
 
   auto& bubble = Element(avatar, "ChatBubble", layout.bubbleOffset, {180, 80});
   Picture(bubble, "UI/ChatBubble");
