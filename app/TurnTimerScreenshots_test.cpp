@@ -32,6 +32,7 @@ class TurnTimerScreenshots : public testing::ScreenShooter {
 
 TEST_P(TurnTimerScreenshots, TheLastSecondsOfATurnWarnInColourAndWithATick) {
   MatchSettings::Current().AllowPause = true;
+  MatchSettings::Current().IsWildCardEnabled = true;
   PseudoRandom::SetSeed(4242);
   StartGame(harness.device(), "game4");  // with the app's sound
   ASSERT_TRUE(harness.RunUntil(
@@ -52,6 +53,17 @@ TEST_P(TurnTimerScreenshots, TheLastSecondsOfATurnWarnInColourAndWithATick) {
   EXPECT_GT(calm.b, 200) << "a blue ring apart from the gold frame: rgb(" << int{calm.r} << "," << int{calm.g} << ","
                          << int{calm.b} << ")";
   EXPECT_EQ(Ticks(), 0) << "no tick before the last seconds";
+  const engine::GameObject* wild = harness.Find("WildRule");
+  ASSERT_NE(wild, nullptr);
+  const engine::GameObject* badge = wild->Find("Badge");
+  ASSERT_TRUE(badge && badge->ActiveInHierarchy()) << "the table shows that deuces are wild";
+  EXPECT_TRUE(FullyOnScreen(*badge));
+  for (const Player* seat : GameController::Instance()->players) {
+    EXPECT_FALSE(Overlap(*badge, *seat->gameObject().Find("Avatar")));
+    for (const CardVisibility* card : seat->hand->cards) {
+      if (card->gameObject().ActiveInHierarchy()) EXPECT_FALSE(Overlap(*badge, card->gameObject()));
+    }
+  }
 
   ASSERT_TRUE(harness.RunUntil([&] { return secondsLeft() < 2.5; }, 10));
   Shoot("turn_last_seconds");

@@ -48,6 +48,7 @@ TEST_P(WinningLayoutScreenshots, EverySeatsWinningHandIsOnScreen) {
     SCOPED_TRACE("seat " + std::to_string(seat));
     PlayUntilSeatWins(seat);
     Shoot("win_seat" + std::to_string(seat));
+    EXPECT_EQ(harness.Find("WildRule")->Find("Badge")->ActiveSelf(), false) << "classic: no wild badge";
     const auto cards = WinningCards(seat);
     EXPECT_EQ(cards.size(), 6u);
     ASSERT_TRUE(harness.RunUntil([] { return PopupUI::Instance() && PopupUI::Instance()->panel; }, 5));

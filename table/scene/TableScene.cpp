@@ -15,6 +15,7 @@
 #include "table/match/GameController.h"
 #include "table/match/GameRulesManager.h"
 #include "table/players/Player.h"
+#include "table/scene/WildRuleMarker.h"
 #include "table/timer/PlayDirectionHandler.h"
 #include "table/timer/TimerHandler.h"
 
@@ -181,6 +182,17 @@ void BuildTableScene(engine::World& world, const std::function<void(GameObject& 
   auto& direction = arrows.AddComponent<PlayDirectionHandler>();
   direction.indicators[0] = indicators[0];
   direction.indicators[1] = indicators[1];
+
+  // The wild rule's badge, in the table's top right corner, clear of every seat.
+  auto& marker = Element(table, "WildRule", {-120, -40}, {200, 44});
+  marker.Rect().anchorMin = marker.Rect().anchorMax = {1, 1};
+  auto& badge = Element(marker, "Badge", {}, {200, 44});
+  Picture(badge, "").color = {0.04f, 0.07f, 0.13f, 0.75f};
+  auto& badgeLabel = Label(Element(badge, "Label", {}, {190, 40}), "WILD DEUCES", 20);
+  badgeLabel.color = {0.89f, 0.81f, 0.44f, 1};
+  badgeLabel.bold = true;
+  badge.SetActive(false);
+  marker.AddComponent<WildRuleMarker>().badge = &badge;
 
   std::vector<Player*> players;
   for (int seat = 0; seat < 4; ++seat) players.push_back(&BuildSeat(table, seat));
