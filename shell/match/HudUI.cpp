@@ -106,6 +106,10 @@ void HudUI::ShowOrHidePlayerPanels(bool visible) {
 engine::Routine HudUI::HideAll() {
   if (auto* controller = GameController::Instance()) controller->HideAll();
   ShowOrHidePlayerPanels(false);
+  // The controls go at once, so they do not show through the screen fading in above.
+  for (const char* control : {"Pause", "AutoPlay"}) {
+    if (engine::GameObject* shown = gameObject().FindDeep(control)) shown->SetActive(false);
+  }
   co_await engine::WaitForRealSeconds(kHideAllSeconds);
   gameObject().SetActive(false);
 }

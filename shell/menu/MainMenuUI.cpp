@@ -180,9 +180,14 @@ void MainMenuUI::ComputeTimers() {
 }
 
 void MainMenuUI::ShowLoaders(bool show) {
+  const auto toFront = [](engine::GameObject& object) {
+    if (engine::GameObject* parent = object.Parent()) object.SetSiblingIndex(parent->ChildCount() - 1);
+  };
+  // In front of the screens still fading out above the menu too, so nothing shows through them.
+  if (show) toFront(gameObject());
   for (engine::GameObject* loader : loaders) {
     loader->SetActive(show);
-    if (show && loader->Parent()) loader->SetSiblingIndex(loader->Parent()->ChildCount() - 1);
+    if (show) toFront(*loader);
   }
 }
 

@@ -81,6 +81,13 @@ TEST_F(MainMenuTest, StartsWithItsVersionTheTitleBarAndTheStartStepsInOrder) {
   EXPECT_EQ(TextOf("LeaderboardTimer"), "");
 }
 
+TEST_F(MainMenuTest, TheMenusFirstDrawnFrameHasItsTitleBar) {
+  settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
+  ASSERT_TRUE(device().Scenes().LoadScene(kMenuScene));
+  harness.Step();  // the scene is built at the end of this frame, and drawn before its first start
+  EXPECT_NE(harness.Find("TopBar"), nullptr);
+}
+
 TEST_F(MainMenuTest, SinglePlayerChoosesTheRuleThenLoadsTheTable) {
   Record(hooks.consumeMatchMultipliers, "multipliers");
   hooks.setMultiplayer = [this](bool online) { calls.push_back(online ? "online" : "offline"); };
@@ -91,7 +98,13 @@ TEST_F(MainMenuTest, SinglePlayerChoosesTheRuleThenLoadsTheTable) {
   ASSERT_NE(GameModeSelectionUI::Instance(), nullptr);
   EXPECT_FALSE(IsShown("TeamGroup"));  // the rule variant only
   Press("Wild");
-  Press("Play", 0.1);
+  const engine::GameObject* modes = &GameModeSelectionUI::Instance()->gameObject();
+  ASSERT_TRUE(harness.Tap("Play"));
+  harness.Step();
+  ASSERT_NE(GameModeSelectionUI::Instance(), nullptr) << "still fading out";
+  EXPECT_GT(MainMenuUI::Instance()->gameObject().SiblingIndex(), modes->SiblingIndex())
+      << "the loader is drawn over the fading screen, not under it";
+  harness.Advance(0.1);
 
   EXPECT_TRUE(match.IsWildCardEnabled);
   EXPECT_FALSE(match.Is2v2);
