@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
                                             .seed = options.seed,
                                             .wild = options.wild,
                                             .team = options.team,
-                                            .maxTurns = options.maxTurns};
+                                            .maxTurns = options.maxTurns,
+                                            .replayDir = options.replays};
     quorrel::RunAutoplay(autoplay, std::cout);
     return 0;
   }

@@ -40,16 +40,38 @@ std::size_t ReplayPlayback::MoveCount() const {
   return link ? link->Record().moves.size() : 0;
 }
 
-std::size_t ReplayPlayback::NextTurnStart() const {
+const ReplayRecord* ReplayPlayback::Record() const {
   const auto* link = Link();
-  if (!link) return 0;
-  const auto& moves = link->Record().moves;
-  std::size_t next = link->MovesPlayed();
-  if (next >= moves.size()) return moves.size();
-  // The move about to be played opens or continues its turn; step past the whole of it.
-  const int turn = moves[next].turn;
-  while (next < moves.size() && moves[next].turn == turn) ++next;
-  return next;
+  return link ? &link->Record() : nullptr;
+}
+
+std::vector<std::size_t> ReplayPlayback::TurnStarts() const {
+  std::vector<std::size_t> starts;
+  const ReplayRecord* record = Record();
+  if (!record) return starts;
+  for (std::size_t i = 0; i < record->moves.size(); ++i) {
+    if (i == 0 || record->moves[i].turn != record->moves[i - 1].turn) starts.push_back(i);
+  }
+  starts.push_back(record->moves.size());
+  return starts;
+}
+
+std::size_t ReplayPlayback::NextTurnStart() const {
+  const std::size_t played = MovesPlayed();
+  for (const std::size_t start : TurnStarts()) {
+    if (start > played) return start;
+  }
+  return MoveCount();
+}
+
+std::size_t ReplayPlayback::PreviousTurnStart() const {
+  const std::size_t played = MovesPlayed();
+  std::size_t previous = 0;
+  for (const std::size_t start : TurnStarts()) {
+    if (start >= played) break;
+    previous = start;
+  }
+  return previous;
 }
 
 void ReplayPlayback::ApplyTimeScale() const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Singleton.h"
@@ -13,6 +14,7 @@
 namespace quorrel {
 
 class ReplayMatchSync;
+struct ReplayRecord;
 
 class ReplayPlayback : public engine::Cloneable<ReplayPlayback>, public engine::DeviceSingleton<ReplayPlayback> {
  public:
@@ -35,7 +37,13 @@ class ReplayPlayback : public engine::Cloneable<ReplayPlayback>, public engine::
   // Moves played so far, and where the turn after the current one begins (for stepping).
   std::size_t MovesPlayed() const;
   std::size_t NextTurnStart() const;
+  // Where the turn before the current one began (the current one's start when in the middle of it).
+  std::size_t PreviousTurnStart() const;
+  // Where each turn of the record begins, in moves played, and the record's end last.
+  std::vector<std::size_t> TurnStarts() const;
   std::size_t MoveCount() const;
+  // The record being played, if any.
+  const ReplayRecord* Record() const;
 
   Outcome GetOutcome() const { return outcome_; }
   const std::string& OutcomeReason() const { return reason_; }
