@@ -1,8 +1,11 @@
 #include "accounts/prefs/AppPrefs.h"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <limits>
 
@@ -223,14 +226,38 @@ TEST_F(AppPrefsTest, DevicesKeepTheirOwnStores) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// A disk that fills up: while it lives, no file of this process can grow past the limit.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+    const rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
 TEST_F(AppPrefsTest, AFailedSaveKeepsTheOldFileLoadable) {
   engine::DeviceScope scope(first.device());
   AppPrefs::SetInt("Coins", 1);
   ASSERT_TRUE(AppPrefs::Flush());
-  std::filesystem::create_directory(file.string() + ".tmp");  // the temporary file cannot be created
   AppPrefs::SetInt("Coins", 2);
-  EXPECT_FALSE(AppPrefs::Flush());
-  EXPECT_TRUE(first.device().GetLog().Contains("Preferences not saved: cannot create"));
+  AppPrefs::SetString("Friends", std::string(8192, 'f'));
+  {
+    const FileSizeLimit full(4096);  // the settings store still fits, the new file does not
+    EXPECT_FALSE(AppPrefs::Flush());
+  }
+  EXPECT_TRUE(first.device().GetLog().Contains("Preferences not saved: cannot write"));
   auto restart = Restart();
   engine::DeviceScope restartScope(restart->device());
   EXPECT_EQ(AppPrefs::GetInt("Coins"), 1);
