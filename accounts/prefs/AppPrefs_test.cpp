@@ -165,9 +165,51 @@ TEST_F(AppPrefsTest, ADamagedFileOrALostHashGivesAFreshStore) {
     EXPECT_FALSE(AppPrefs::HasKey("UserId")) << c.what;
     EXPECT_EQ(AppPrefs::GetInt("Coins", 100), 100) << c.what;
     const auto& lines = restart->device().GetLog().Lines();
-    ASSERT_EQ(lines.size(), 1u) << c.what;
+    ASSERT_EQ(lines.size(), 2u) << c.what;
     EXPECT_EQ(lines[0], "Local file is corrupted. " + c.logged) << c.what;
+    // The first save would write over the rejected file: it is kept aside, and the log says where.
+    const std::string keptAs = "The rejected preferences file is kept as ";
+    ASSERT_TRUE(lines[1].starts_with(keptAs)) << lines[1];
+    EXPECT_EQ(engine::ReadWholeFile(lines[1].substr(keptAs.size())).value(), c.bytes) << c.what;
   }
+}
+
+// Only the settings file is damaged, so the intact preferences lose their hash: both files are kept
+// aside before the fresh guest's first save, and the kept preferences restore the player.
+TEST_F(AppPrefsTest, AfterADamagedSettingsFileBothRejectedFilesCanBeRestored) {
+  {
+    engine::DeviceScope scope(first.device());
+    AppPrefs::SetString("Profile", R"({"L":"5"})");
+    ASSERT_TRUE(AppPrefs::Flush());
+  }
+  const auto settingsFile = first.DataDir() / "settings.json";
+  const std::string settingsBytes = engine::ReadWholeFile(settingsFile).value();
+  std::ofstream(settingsFile, std::ios::binary | std::ios::trunc) << settingsBytes.substr(0, settingsBytes.size() / 2);
+
+  std::vector<std::string> kept;
+  {
+    auto restart = Restart();
+    engine::DeviceScope scope(restart->device());
+    EXPECT_FALSE(AppPrefs::HasKey("Profile"));
+    AppPrefs::SetString("Profile", R"({"L":"1"})");
+    ASSERT_TRUE(AppPrefs::Flush());
+    for (const auto& line : restart->device().GetLog().Lines()) {
+      if (const auto at = line.find(" is kept as "); at != std::string::npos) kept.push_back(line.substr(at + 12));
+    }
+  }
+  ASSERT_EQ(kept.size(), 2u) << "the settings file and the preferences file";
+  EXPECT_EQ(engine::ReadWholeFile(kept[0]).value(), settingsBytes.substr(0, settingsBytes.size() / 2));
+  // Support puts the kept preferences back with their hash (the hash has no key).
+  const std::string keptPrefs = engine::ReadWholeFile(kept[1]).value();
+  std::filesystem::copy_file(kept[1], file, std::filesystem::copy_options::overwrite_existing);
+  {
+    engine::SettingsStore settings(settingsFile, first.device().GetLog());
+    settings.SetString("Hash", HashTextOf(DecodeRecord(keptPrefs).value()));
+    ASSERT_TRUE(settings.Save());
+  }
+  auto recovered = Restart();
+  engine::DeviceScope scope(recovered->device());
+  EXPECT_EQ(AppPrefs::GetString("Profile"), R"({"L":"5"})");
 }
 
 TEST_F(AppPrefsTest, GetIntConvertsOtherGettersWantTheirOwnType) {

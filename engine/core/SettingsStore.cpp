@@ -9,6 +9,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/RejectedFile.h"
 
 namespace engine {
 
@@ -27,6 +28,17 @@ nlohmann::json FloatJson(float value) {
   if (std::isnan(value)) return kNaN;
   if (std::isinf(value)) return value > 0 ? kInfinity : kMinusInfinity;
   return value;
+}
+
+// The store starts from its defaults, so the next save would write over the file (and the hashes
+// other stores rely on): it is kept aside first.
+void RejectFile(Log& log, const std::filesystem::path& file) {
+  log.Error("Settings file damaged, using defaults: " + file.string());
+  if (const auto kept = KeepRejectedFile(file)) {
+    log.Error("The rejected settings file is kept as " + kept.value().string());
+  } else {
+    log.Error("The rejected settings file could not be kept: " + kept.error().message);
+  }
 }
 
 std::optional<float> JsonFloat(const nlohmann::json& value) {
@@ -97,7 +109,7 @@ void SettingsStore::Load() {
   }
   const auto document = nlohmann::json::parse(text.value(), nullptr, /*allow_exceptions=*/false);
   if (!document.is_object()) {
-    log_.Error("Settings file damaged, using defaults: " + file_.string());
+    RejectFile(log_, file_);
     return;
   }
   std::map<std::string, Value> loaded;
@@ -132,7 +144,7 @@ void SettingsStore::Load() {
     return true;
   });
   if (damaged) {
-    log_.Error("Settings file damaged, using defaults: " + file_.string());
+    RejectFile(log_, file_);
     return;
   }
   values_ = std::move(loaded);
