@@ -6,6 +6,7 @@
 #include "accounts/prefs/Utf16Text.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Device.h"
+#include "engine/core/LogQuote.h"
 #include "engine/core/RejectedFile.h"
 
 namespace quorrel {
@@ -33,7 +34,7 @@ struct SavedEntry {
 std::nullopt_t Corrupted(engine::Device& device, const std::filesystem::path& file, std::string_view found,
                          std::string_view stored) {
   auto& log = device.GetLog();
-  log.Error("Local file is corrupted. " + std::string(found) + " : " + std::string(stored));
+  log.Error("Local file is corrupted. " + std::string(found) + " : " + engine::QuoteForLog(stored));
   if (const auto kept = engine::KeepRejectedFile(file)) {
     log.Error("The rejected preferences file is kept as " + kept.value().string());
   } else {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/RejectedFile.h"
 
@@ -100,18 +101,24 @@ Status SettingsStore::Save() {
 
 void SettingsStore::Load() {
   values_.clear();
-  std::error_code missing;
-  if (!std::filesystem::exists(file_, missing)) return;
+  std::error_code error;
+  if (!std::filesystem::exists(file_, error)) return;
+  // The limits of stored data: a stray huge file is not read in at all.
+  if (std::filesystem::file_size(file_, error) > kStoredJsonLimits.maxBytes && !error) {
+    RejectFile(log_, file_);
+    return;
+  }
   auto text = ReadWholeFile(file_);
   if (!text) {
     log_.Error("Settings unreadable, using defaults: " + text.error().message);
     return;
   }
-  const auto document = nlohmann::json::parse(text.value(), nullptr, /*allow_exceptions=*/false);
-  if (!document.is_object()) {
+  const auto parsed = ParseBoundedJson(text.value(), kStoredJsonLimits);
+  if (!parsed || !parsed.value().is_object()) {
     RejectFile(log_, file_);
     return;
   }
+  const nlohmann::json& document = parsed.value();
   std::map<std::string, Value> loaded;
   bool damaged = false;
   auto read = [&](const char* section, auto accept) {
