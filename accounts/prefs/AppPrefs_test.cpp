@@ -212,6 +212,22 @@ TEST_F(AppPrefsTest, AfterADamagedSettingsFileBothRejectedFilesCanBeRestored) {
   EXPECT_EQ(AppPrefs::GetString("Profile"), R"({"L":"5"})");
 }
 
+// Whatever its length prefix says, a file larger than any profile can need is not read at all.
+TEST_F(AppPrefsTest, AFileLargerThanAnyProfileIsRefusedUnread) {
+  {
+    engine::DeviceScope scope(first.device());
+    AppPrefs::SetInt("Coins", 7);
+    ASSERT_TRUE(AppPrefs::Flush());
+  }
+  for (const std::uintmax_t size : {kMaxPrefsFileBytes + 1, std::uintmax_t{1} << 30}) {
+    std::filesystem::resize_file(file, size);  // sparse: the disk holds nearly nothing
+    auto restart = Restart();
+    engine::DeviceScope scope(restart->device());
+    EXPECT_FALSE(AppPrefs::HasKey("Coins")) << size;
+    EXPECT_TRUE(restart->device().GetLog().Contains("Local file is corrupted. file too large : ")) << size;
+  }
+}
+
 TEST_F(AppPrefsTest, GetIntConvertsOtherGettersWantTheirOwnType) {
   engine::DeviceScope scope(first.device());
   AppPrefs::SetString("Text42", "42");

@@ -1,7 +1,5 @@
 #include "accounts/prefs/PrefsStorage.h"
 
-#include <cstdint>
-
 #include "accounts/prefs/PrefsRecord.h"
 #include "accounts/prefs/Utf16Text.h"
 #include "engine/core/AtomicFile.h"
@@ -43,9 +41,6 @@ std::nullopt_t Corrupted(engine::Device& device, const std::filesystem::path& fi
   return std::nullopt;
 }
 
-// Bounded by what the length prefix can describe, so a huge stray file is never read in.
-constexpr std::uintmax_t kMaxFileBytes = 5 + static_cast<std::uintmax_t>(INT32_MAX);
-
 }  // namespace
 
 std::filesystem::path PrefsFilePath(const engine::Device& device) {
@@ -60,7 +55,7 @@ std::optional<StoredPrefs> ReadPrefsFile(engine::Device& device) {
   const std::string stored = settings.GetString(kPrefsHashKey);
   const auto size = std::filesystem::file_size(file, error);
   if (error) return Corrupted(device, file, error.message(), stored);
-  if (size > kMaxFileBytes) return Corrupted(device, file, "file too large", stored);
+  if (size > kMaxPrefsFileBytes) return Corrupted(device, file, "file too large", stored);
   const auto bytes = engine::ReadWholeFile(file);
   if (!bytes) return Corrupted(device, file, bytes.error().message, stored);
   const auto units = DecodeRecord(bytes.value());
