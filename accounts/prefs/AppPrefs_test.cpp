@@ -82,7 +82,9 @@ TEST_F(AppPrefsTest, TheFileIsTheScrambledTextAndTheHashSitsInTheSettingsStore) 
   engine::SettingsStore saved(first.DataDir() / "settings.json", first.device().GetLog());
   saved.Load();
   EXPECT_EQ(saved.GetString("Hash"), HashTextOf(text)) << "the hash reached the disk";
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(first.DataDir())) {
+    EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << "left behind: " << entry.path();
+  }
 }
 
 TEST_F(AppPrefsTest, AnEmptyStoreIsOneZeroByteAndLoadsBackEmpty) {
