@@ -30,6 +30,8 @@ engine::Result<std::unique_ptr<PostgresConnection>> PostgresConnection::Open(con
     PQfinish(connection);
     return error;
   }
+  // Notices ("relation already exists, skipping") are not errors and not worth a log line.
+  PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
   return std::unique_ptr<PostgresConnection>(new PostgresConnection(connection));
 }
 
