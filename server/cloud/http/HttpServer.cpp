@@ -78,11 +78,10 @@ BeastResponse ToBeastResponse(const ApiResponse& answer, unsigned version, bool 
 }  // namespace
 
 struct HttpServer::State {
-  State(CloudApi& handlers, HttpServerOptions chosen, LogLine logLine)
-      : api(handlers), options(std::move(chosen)), log(std::move(logLine)),
-        workers(static_cast<std::size_t>(options.workers)) {}
+  State(HttpServerOptions chosen, LogLine logLine)
+      : options(std::move(chosen)), log(std::move(logLine)), workers(static_cast<std::size_t>(options.workers)) {}
 
-  CloudApi& api;
+  CloudApi* api = nullptr;
   HttpServerOptions options;
   LogLine log;
   asio::io_context io{1};
@@ -101,7 +100,7 @@ struct HttpServer::State {
 asio::awaitable<ApiResponse> HttpServer::State::RunHandler(const ApiRequest& request) {
   // The handlers block on the database: they run on the pool, and the answer comes back here.
   co_return co_await asio::co_spawn(
-      workers, [this, &request]() -> asio::awaitable<ApiResponse> { co_return api.Handle(request); },
+      workers, [this, &request]() -> asio::awaitable<ApiResponse> { co_return api->Handle(request); },
       asio::use_awaitable);
 }
 
@@ -130,7 +129,7 @@ asio::awaitable<std::optional<ApiResponse>> HttpServer::State::WaitForChange(tcp
     }
   });
   while (answer.waitFor && !wake->hungUp && Clock::now() < deadline) {
-    const std::uint64_t subscription = api.Changes().Subscribe(*answer.waitFor, [wake, executor] {
+    const std::uint64_t subscription = api->Changes().Subscribe(*answer.waitFor, [wake, executor] {
       asio::post(executor, [wake] {
         wake->woken = true;
         wake->timer.cancel();
@@ -143,7 +142,7 @@ asio::awaitable<std::optional<ApiResponse>> HttpServer::State::WaitForChange(tcp
       boost::system::error_code ignored;
       co_await wake->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
     }
-    api.Changes().Unsubscribe(subscription);
+    api->Changes().Unsubscribe(subscription);
     wake->woken = false;
   }
   wake->done = true;
@@ -225,8 +224,8 @@ asio::awaitable<void> HttpServer::State::Accept() {
   }
 }
 
-HttpServer::HttpServer(CloudApi& api, HttpServerOptions options, LogLine log)
-    : state_(std::make_unique<State>(api, std::move(options), std::move(log))) {}
+HttpServer::HttpServer(HttpServerOptions options, LogLine log)
+    : state_(std::make_unique<State>(std::move(options), std::move(log))) {}
 
 HttpServer::~HttpServer() {
   state_->io.stop();
@@ -250,7 +249,8 @@ engine::Result<std::uint16_t> HttpServer::Listen() {
   return acceptor.local_endpoint().port();
 }
 
-void HttpServer::Run() {
+void HttpServer::Run(CloudApi& api) {
+  state_->api = &api;
   asio::signal_set signals(state_->io, SIGINT, SIGTERM);
   signals.async_wait([this](const boost::system::error_code& error, int) {
     if (!error) Stop();

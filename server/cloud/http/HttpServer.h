@@ -20,15 +20,15 @@ struct HttpServerOptions {
 class HttpServer {
  public:
   using LogLine = std::function<void(const std::string& line)>;
-  HttpServer(CloudApi& api, HttpServerOptions options, LogLine log);
+  HttpServer(HttpServerOptions options, LogLine log);
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
   ~HttpServer();
 
   // Binds and listens; the port actually bound.
   engine::Result<std::uint16_t> Listen();
-  // Serves until Stop (from any thread, or a signal handler's thread).
-  void Run();
+  // Serves api's requests until Stop (from any thread) or SIGINT / SIGTERM.
+  void Run(CloudApi& api);
   void Stop();
 
  private:

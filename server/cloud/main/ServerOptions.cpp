@@ -116,8 +116,7 @@ engine::Result<ServerOptions> ParseServerOptions(const std::vector<std::string>&
   }
   if (options.help) return options;
   if (options.database.empty()) return engine::Error{"--database is required"};
-  options.settings.publicUrl =
-      publicUrl.empty() ? "http://" + options.http.host + ":" + std::to_string(options.http.port) : publicUrl;
+  options.settings.publicUrl = publicUrl;  // empty: the address it listens on
   return options;
 }
 

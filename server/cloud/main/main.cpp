@@ -78,14 +78,17 @@ int main(int argc, char** argv) {
     std::lock_guard lock(logMutex);
     std::cerr << line << "\n";
   };
-  cloud::CloudApi api(options.value().settings, storage.value(), log);
-  cloud::HttpServer server(api, options.value().http, [&log](const std::string& line) { log(line); });
+  cloud::HttpServer server(options.value().http, [&log](const std::string& line) { log(line); });
   auto port = server.Listen();
   if (!port) {
     std::cerr << "quorrel-cloud: " << port.error().message << "\n";
     return 1;
   }
-  std::cout << "quorrel-cloud listening on http://" << options.value().http.host << ":" << port.value() << std::endl;
-  server.Run();
+  const std::string address = "http://" + options.value().http.host + ":" + std::to_string(port.value());
+  cloud::ServerSettings settings = options.value().settings;
+  if (settings.publicUrl.empty()) settings.publicUrl = address;
+  cloud::CloudApi api(settings, storage.value(), log);
+  std::cout << "quorrel-cloud listening on " << address << std::endl;
+  server.Run(api);
   return 0;
 }
