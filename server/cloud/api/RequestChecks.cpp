@@ -104,6 +104,20 @@ std::string PercentDecode(std::string_view text) {
   return decoded;
 }
 
+std::vector<std::pair<std::string, std::string>> ParseQueryString(std::string_view query) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  while (!query.empty()) {
+    const std::size_t amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    const std::size_t equals = pair.find('=');
+    pairs.emplace_back(PercentDecode(pair.substr(0, equals)),
+                       equals == std::string_view::npos ? "" : PercentDecode(pair.substr(equals + 1)));
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return pairs;
+}
+
 std::string PercentEncode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +30,8 @@ engine::Result<std::string> TextField(const nlohmann::json& object, std::string_
                                       bool required = true);
 
 std::string PercentDecode(std::string_view text);
+// "a=1&b=x%20y" as decoded name and value pairs, in order.
+std::vector<std::pair<std::string, std::string>> ParseQueryString(std::string_view query);
 std::string PercentEncode(std::string_view text);
 
 }  // namespace cloud

@@ -37,18 +37,7 @@ ApiRequest ToApiRequest(const BeastRequest& request, const std::string& peer) {
   const std::string_view target(request.target().data(), request.target().size());
   const std::size_t question = target.find('?');
   converted.path = std::string(target.substr(0, question));
-  if (question != std::string_view::npos) {
-    std::string_view query = target.substr(question + 1);
-    while (!query.empty()) {
-      const std::size_t amp = query.find('&');
-      const std::string_view pair = query.substr(0, amp);
-      const std::size_t equals = pair.find('=');
-      converted.query.emplace_back(PercentDecode(pair.substr(0, equals)),
-                                   equals == std::string_view::npos ? "" : PercentDecode(pair.substr(equals + 1)));
-      if (amp == std::string_view::npos) break;
-      query.remove_prefix(amp + 1);
-    }
-  }
+  if (question != std::string_view::npos) converted.query = ParseQueryString(target.substr(question + 1));
   converted.authorization = std::string(request[http::field::authorization]);
   converted.contentType = std::string(request[http::field::content_type]);
   converted.body = request.body();

@@ -44,13 +44,14 @@ CloudTestServer::CloudTestServer(Engine engine, std::vector<std::string> extraAr
   process_ = StartProcess();
 }
 
-std::unique_ptr<ServerProcess> CloudTestServer::StartProcess() const {
-  return std::make_unique<ServerProcess>(arguments_, dir_.Path() / "server.log");
+std::unique_ptr<ServerProcess> CloudTestServer::StartProcess(std::uint16_t port) const {
+  return std::make_unique<ServerProcess>(arguments_, dir_.Path() / "server.log", port);
 }
 
 void CloudTestServer::Restart() {
+  const std::uint16_t port = process_->Port();
   process_.reset();
-  process_ = StartProcess();
+  process_ = StartProcess(port);
 }
 
 HttpAnswer CloudTestServer::Call(const std::string& method, const std::string& path, const nlohmann::json& body,

@@ -43,8 +43,9 @@ class CloudTestServer {
   Session Anonymous() const;
   Session SignUp(const std::string& email, const std::string& password) const;
 
-  // Another process on the same database, or this one started again after a kill.
-  std::unique_ptr<ServerProcess> StartProcess() const;
+  // Another process on the same database (on port 0: a free one).
+  std::unique_ptr<ServerProcess> StartProcess(std::uint16_t port = 0) const;
+  // This one started again on its port, after a kill or not.
   void Restart();
 
  private:

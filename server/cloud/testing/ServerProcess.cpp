@@ -13,8 +13,8 @@ namespace cloud::testing {
 
 std::filesystem::path ServerProcess::Binary() { return QUORREL_CLOUD_BINARY; }
 
-ServerProcess::ServerProcess(std::vector<std::string> arguments, std::filesystem::path logFile) {
-  arguments.insert(arguments.begin(), {Binary().string(), "--listen", "127.0.0.1:0"});
+ServerProcess::ServerProcess(std::vector<std::string> arguments, std::filesystem::path logFile, std::uint16_t port) {
+  arguments.insert(arguments.begin(), {Binary().string(), "--listen", "127.0.0.1:" + std::to_string(port)});
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();

@@ -12,9 +12,9 @@ namespace cloud::testing {
 
 class ServerProcess {
  public:
-  // Starts quorrel-cloud with --listen 127.0.0.1:0 and the given arguments, and waits until it
-  // listens. Throws when it does not start.
-  explicit ServerProcess(std::vector<std::string> arguments, std::filesystem::path logFile = {});
+  // Starts quorrel-cloud with --listen 127.0.0.1:PORT (0: a free one) and the given arguments,
+  // and waits until it listens. Throws when it does not start.
+  explicit ServerProcess(std::vector<std::string> arguments, std::filesystem::path logFile = {}, std::uint16_t port = 0);
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
   ~ServerProcess();
