@@ -9,7 +9,8 @@ packages=(
   nlohmann-json3-dev libsodium-dev
   libboost-dev libcurl4-openssl-dev libsqlite3-dev sqlite3 postgresql libpq-dev curl
   fonts-dejavu-core
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()
