@@ -208,7 +208,12 @@ asio::awaitable<void> HttpServer::State::Accept() {
     boost::system::error_code error;
     tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
     if (error == asio::error::operation_aborted || !acceptor.is_open()) co_return;
-    if (error) continue;  // a connection that failed while being accepted
+    if (error) {
+      // Out of descriptors or a connection gone while accepted: pause briefly instead of spinning.
+      asio::steady_timer pause(io, std::chrono::milliseconds(50));
+      co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
+      continue;
+    }
     asio::co_spawn(io, Serve(std::move(socket)), asio::detached);
   }
 }

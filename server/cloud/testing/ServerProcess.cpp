@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ ServerProcess::ServerProcess(std::vector<std::string> arguments, std::filesystem
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that crashed
     dup2(out[1], STDOUT_FILENO);
     if (!logFile.empty()) {
       const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
