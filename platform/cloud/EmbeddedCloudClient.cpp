@@ -53,7 +53,10 @@ engine::Result<std::unique_ptr<EmbeddedCloudClient>> EmbeddedCloudClient::Open(c
 }
 
 EmbeddedCloudClient::EmbeddedCloudClient(std::unique_ptr<::cloud::CloudApi> api) : api_(std::move(api)) {
-  worker_ = std::thread([this] { Work(); });
+  worker_ = std::thread([this] {
+    api_->Sweep();  // once a run is often enough for one player's file
+    Work();
+  });
 }
 
 EmbeddedCloudClient::~EmbeddedCloudClient() {

@@ -18,6 +18,12 @@ ApiResponse CloudApi::Handle(const ApiRequest& request) {
   return ApiResponse::Fail(500, "internal");
 }
 
+void CloudApi::Sweep() {
+  if (auto swept = context_.Store().SweepExpired(context_.NowMs(), context_.Settings().attemptWindowMs); !swept) {
+    context_.LogDiagnostic("sweep: " + swept.error().message);
+  }
+}
+
 ApiResponse CloudApi::Route(const ApiRequest& request) {
   const std::string_view path = request.path;
   if (path.starts_with("/v1/auth/")) return HandleAuth(context_, request, path.substr(9));

@@ -13,6 +13,8 @@ class CloudApi {
 
   // Never throws: a fault inside a handler is answered as a 500.
   ApiResponse Handle(const ApiRequest& request);
+  // Forgets what expired (sessions, reset tokens, attempt counters); the transports call it now and then.
+  void Sweep();
   // Where the transports wait for a listened document to change.
   ChangeHub& Changes() { return context_.Changes(); }
   Storage& Store() { return context_.Store(); }

@@ -27,6 +27,7 @@ namespace {
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr auto kWriteTimeout = std::chrono::seconds(30);
 constexpr std::uint32_t kMaxHeaderBytes = 16 * 1024;
+constexpr auto kSweepPeriod = std::chrono::minutes(10);
 
 using BeastRequest = http::request<http::string_body>;
 using BeastResponse = http::response<http::string_body>;
@@ -82,6 +83,7 @@ struct HttpServer::State {
                                                             ApiResponse answer);
   asio::awaitable<void> Serve(tcp::socket socket);
   asio::awaitable<void> Accept();
+  asio::awaitable<void> SweepNowAndThen();
   void LogRequest(const std::string& peer, const ApiRequest& request, int status, Clock::time_point start,
                   const std::string& uid);
 };
@@ -218,6 +220,18 @@ asio::awaitable<void> HttpServer::State::Accept() {
   }
 }
 
+asio::awaitable<void> HttpServer::State::SweepNowAndThen() {
+  asio::steady_timer timer(io);
+  for (;;) {
+    co_await asio::co_spawn(
+        workers, [this]() -> asio::awaitable<void> { api->Sweep(); co_return; }, asio::use_awaitable);
+    timer.expires_after(kSweepPeriod);
+    boost::system::error_code error;
+    co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, error));
+    if (error) co_return;
+  }
+}
+
 HttpServer::HttpServer(HttpServerOptions options, LogLine log)
     : state_(std::make_unique<State>(std::move(options), std::move(log))) {}
 
@@ -250,6 +264,7 @@ void HttpServer::Run(CloudApi& api) {
     if (!error) Stop();
   });
   asio::co_spawn(state_->io, state_->Accept(), asio::detached);
+  asio::co_spawn(state_->io, state_->SweepNowAndThen(), asio::detached);
   state_->io.run();
 }
 

@@ -48,6 +48,7 @@ CREATE TABLE IF NOT EXISTS sessions (
   expires_at BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS sessions_by_session ON sessions (session_id);
 CREATE INDEX IF NOT EXISTS sessions_by_uid ON sessions (uid);
+CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions (expires_at);
 CREATE TABLE IF NOT EXISTS docs (
   collection TEXT NOT NULL, id TEXT NOT NULL, data TEXT, version BIGINT NOT NULL, PRIMARY KEY (collection, id));
 CREATE TABLE IF NOT EXISTS reset_tokens (token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, expires_at BIGINT NOT NULL);
@@ -332,6 +333,16 @@ engine::Result<std::vector<EventRecord>> SqlStorage::ReadEvents(std::int64_t aft
     events.push_back({ToInt(row[0]), ToInt(row[1]), ToText(row[2]), ToText(row[3]), ToInt(row[4])});
   }
   return events;
+}
+
+engine::Status SqlStorage::SweepExpired(std::int64_t nowMs, std::int64_t attemptWindowMs) {
+  for (const auto& [statement, limit] : {std::pair{"DELETE FROM sessions WHERE expires_at <= $1", nowMs},
+                                         std::pair{"DELETE FROM reset_tokens WHERE expires_at <= $1", nowMs},
+                                         std::pair{"DELETE FROM rate_counters WHERE window_start <= $1",
+                                                   nowMs - attemptWindowMs}}) {
+    if (auto done = Query(statement, {limit}); !done) return done.error();
+  }
+  return {};
 }
 
 engine::Result<std::string> SqlStorage::Secret(const std::string& name, const std::string& valueIfNew) {

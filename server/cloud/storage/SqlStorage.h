@@ -46,6 +46,7 @@ class SqlStorage : public Storage {
   engine::Status RegisterPush(const std::string& token, const std::string& owner, std::int64_t nowMs) override;
   engine::Status AppendEvents(const std::vector<EventRecord>& events) override;
   engine::Result<std::vector<EventRecord>> ReadEvents(std::int64_t afterId, std::size_t limit) override;
+  engine::Status SweepExpired(std::int64_t nowMs, std::int64_t attemptWindowMs) override;
   engine::Result<std::string> Secret(const std::string& name, const std::string& valueIfNew) override;
   engine::Status CreateStandInUser(const std::string& provider, const std::string& login,
                                    const StandInUser& user) override;

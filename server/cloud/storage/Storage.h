@@ -124,6 +124,9 @@ class Storage {
   virtual engine::Status AppendEvents(const std::vector<EventRecord>& events) = 0;
   virtual engine::Result<std::vector<EventRecord>> ReadEvents(std::int64_t afterId, std::size_t limit) = 0;
 
+  // Forgets sessions and reset tokens that expired, and attempt counters of windows that ended.
+  virtual engine::Status SweepExpired(std::int64_t nowMs, std::int64_t attemptWindowMs) = 0;
+
   // A server-wide secret made on first use and shared by every server on this database.
   virtual engine::Result<std::string> Secret(const std::string& name, const std::string& valueIfNew) = 0;
 
