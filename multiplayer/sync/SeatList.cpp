@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/core/Device.h"
 #include "multiplayer/MessageChecks.h"
+#include "multiplayer/seats/MadeUpProfiles.h"
 
 namespace quorrel {
 
@@ -72,16 +72,12 @@ Json WriteSeatList(const std::vector<OnlinePlayerData>& seats, const std::string
 void MakeOrRenumberBotSeats(std::vector<OnlinePlayerData>& bots) {
   if (bots.size() != static_cast<std::size_t>(kSeatCount)) {
     bots.clear();
-    auto& random = engine::CurrentDevice().Random();
     for (int k = 0; k < kSeatCount; ++k) {
       OnlinePlayerData bot;
       bot.userId = BotUserId(k);
       bot.isBot = true;
       bot.isConnected = true;
-      bot.profile = Json{{"N", "Guest" + std::to_string(random.Range(1111, 9999))},
-                         {"A", Json::object()},
-                         {"F", ""},
-                         {"f", "0"}};
+      bot.profile = CreateGuestProfile().ToShortDictionary();
       bots.push_back(std::move(bot));
     }
   }
