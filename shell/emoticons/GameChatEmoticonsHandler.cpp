@@ -1,5 +1,6 @@
 #include "shell/emoticons/GameChatEmoticonsHandler.h"
 
+#include <cmath>
 #include <string>
 
 #include "collections/handlers/ChatMessageHandler.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr float kEmoticonSize = 96;
 constexpr float kSlotAnimationScale = 0.75f;
+constexpr engine::Vec2 kBubbleSize{220, 90};
 
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size) {
   engine::GameObject& object = parent.GetWorld().Create(name, &parent);
@@ -222,9 +224,12 @@ void GameChatEmoticonsHandler::AttachToSeats(engine::GameObject& tablePanel) {
     emoticon.SetActive(false);
     playersEmoticon[static_cast<std::size_t>(seat)] = &emoticon;
 
+    // Where the seat's own bubble goes, moved clear of the avatar when it sits beside it.
     const engine::GameObject* seatBubble = avatar->Find("ChatBubble");
-    const engine::Vec2 at = seatBubble ? seatBubble->Rect().anchoredPosition : engine::Vec2{0, 100};
-    engine::GameObject& bubble = Child(*avatar, "Message", at, {220, 90});
+    engine::Vec2 at = seatBubble ? seatBubble->Rect().anchoredPosition : engine::Vec2{0, 100};
+    const float clear = avatar->Rect().sizeDelta.x / 2 + kBubbleSize.x / 2 + 8;
+    if (std::abs(at.x) > std::abs(at.y)) at.x = at.x > 0 ? clear : -clear;
+    engine::GameObject& bubble = Child(*avatar, "Message", at, kBubbleSize);
     auto& picture = bubble.AddComponent<engine::Image>();
     picture.sprite = "UI/ChatBubble";
     picture.raycastTarget = false;
