@@ -17,6 +17,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
+#include "multiplayer/sync/DeviceMatchState.h"
 #include "platform/chat/InProcessChatService.h"
 
 namespace quorrel {
@@ -36,18 +37,6 @@ struct InProcessMatchOptions {
   // Run on each device with it current: once when it is made, and on its table as it is built.
   std::function<void()> setUpDevice;
   std::function<void(engine::GameObject& canvas)> decorateTable;
-};
-
-// What one device holds at a moment, by server index, for comparing devices.
-struct DeviceMatchState {
-  std::vector<std::vector<std::string>> hands;  // each sorted, by server index
-  std::vector<std::string> pile;
-  std::vector<std::string> deck;
-  int winner = -1;  // server index of the winning seat, -1 while undecided
-  int turn = -1;
-  bool over = false;
-
-  bool operator==(const DeviceMatchState&) const = default;
 };
 
 class InProcessMatch {

@@ -69,6 +69,8 @@ Json WriteSeatList(const std::vector<OnlinePlayerData>& seats, const std::string
   return list;
 }
 
+Json MakeGuestProfile() { return CreateGuestProfile().ToShortDictionary(); }
+
 void MakeOrRenumberBotSeats(std::vector<OnlinePlayerData>& bots) {
   if (bots.size() != static_cast<std::size_t>(kSeatCount)) {
     bots.clear();
@@ -77,7 +79,7 @@ void MakeOrRenumberBotSeats(std::vector<OnlinePlayerData>& bots) {
       bot.userId = BotUserId(k);
       bot.isBot = true;
       bot.isConnected = true;
-      bot.profile = CreateGuestProfile().ToShortDictionary();
+      bot.profile = MakeGuestProfile();
       bots.push_back(std::move(bot));
     }
   }
