@@ -186,6 +186,24 @@ TEST_F(CollectionStoresTest, BuyingADeckBackSelectsIt) {
   EXPECT_EQ(Global::Balance(CurrencyType::Coins), 1000 - DeckBackHandler::Instance()->GetEmoticon(3)->cost);
 }
 
+TEST_F(CollectionStoresTest, ASocialAccountsPictureIsTheFirstCommonAvatar) {
+  ProfileHandler::Instance()->Profile().fbId = "10021";
+  CollectionStoreUI& store = Open(CollectionKind::Avatars);
+  const auto sections = StoreSections(CollectionKind::Avatars);
+  ASSERT_EQ(sections.size(), 4u);
+  EXPECT_EQ(sections[0].title, "Common");
+  EXPECT_EQ(sections[0].entries.front().id, ProfileAvatar::kSocialPicture);
+  TapCell(store, ProfileAvatar::kSocialPicture);
+  EXPECT_EQ(ProfileHandler::Instance()->Profile().avatar.id, ProfileAvatar::kSocialPicture);
+
+  ASSERT_TRUE(Global::SetBalance(CurrencyType::Cash, 5000));
+  TapCell(store, 0, false, CurrencyType::Cash);
+  ASSERT_TRUE(harness.Tap("Buy"));
+  harness.Advance(0.3);
+  EXPECT_EQ(ProfileHandler::Instance()->Profile().avatar, (ProfileAvatar{.id = 0, .currency = CurrencyType::Cash}))
+      << "buying an avatar makes it the profile's";
+}
+
 TEST_F(CollectionStoresTest, ChoosingAThemeRestylesTheOpenStore) {
   ThemesHandler::Instance()->PurchaseTheme(static_cast<std::int32_t>(ThemeType::Rose));
   CollectionStoreUI& store = Open(CollectionKind::Themes);

@@ -123,6 +123,14 @@ std::vector<StoreSection> AvatarSections() {
   std::vector<StoreSection> sections;
   for (const List& list : lists) {
     StoreSection section{std::string(ToString(list.rarity)), RarityColor(list.rarity), {}};
+    if (list.rarity == RarityType::Common && profile && !profile->Profile().fbId.empty()) {
+      // The social network's picture comes first; until it is fetched the default picture stands in.
+      StoreEntry picture = Priced(ProfileAvatar::kSocialPicture, false, CurrencyType::None, 0);
+      picture.sprite = "UI/Avatar_Default";
+      picture.owned = true;
+      picture.selected = current.id == ProfileAvatar::kSocialPicture;
+      section.entries.push_back(std::move(picture));
+    }
     for (const ProfileAvatarInfo& a : handler->GetAvatars(list.isEarnable, list.currency)) {
       StoreEntry entry = Priced(a.id, a.isEarneable, a.isEarneable ? CurrencyType::None : a.currency, a.cost);
       entry.sprite = a.sprite;
