@@ -86,9 +86,10 @@ TEST_F(CollectionsScreenshotTest, TheFeltFollowsTheChosenTheme) {
 TEST_F(CollectionsScreenshotTest, AnEmoticonAndAMessageShowNextToTheirSeats) {
   GameChatEmoticonsHandler& chat = *GameChatEmoticonsHandler::Instance();
   chat.ShowEmoticon(2, 1);
-  chat.ShowEmoticon(3, 9);
+  chat.ShowEmoticon(0, 9);
   chat.ShowMessage(1, 7);
-  chat.ShowMessage(0, 1);
+  chat.ShowMessage(2, 4);
+  chat.ShowMessage(3, 13);  // the longest line
   harness.Advance(0.4);
   Draw("match-chat");
   ASSERT_TRUE(frame);

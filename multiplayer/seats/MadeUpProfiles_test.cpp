@@ -28,7 +28,9 @@ class MadeUpProfilesTest : public ::testing::Test {
     std::map<std::string, int> counts;
     for (const ProfileAvatar& avatar : drawn) {
       const auto [list, name] = ListOf(avatar);
-      if (list) EXPECT_TRUE(avatar.id >= 0 && avatar.id < static_cast<int>(list->size())) << name << " " << avatar.id;
+      if (list) {
+        EXPECT_TRUE(avatar.id >= 0 && avatar.id < static_cast<int>(list->size())) << name << " " << avatar.id;
+      }
       ++counts[name];
     }
     return counts;

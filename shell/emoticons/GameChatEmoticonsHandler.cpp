@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "multiplayer/sync/MatchChatSync.h"
 #include "shell/emoticons/ChatTaskHooks.h"
+#include "shell/match/HudUI.h"
 #include "shell/match/MatchScreenHooks.h"
 #include "shell/screens/ScreenBase.h"
 #include "shell/sound/SoundController.h"
@@ -28,7 +29,8 @@ namespace {
 
 constexpr float kEmoticonSize = 96;
 constexpr float kSlotAnimationScale = 0.75f;
-constexpr engine::Vec2 kBubbleSize{220, 90};
+constexpr engine::Vec2 kBubbleSize{200, 84};
+constexpr float kSideBubbleDrop = 24;  // clear of the names under the avatars
 
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size) {
   engine::GameObject& object = parent.GetWorld().Create(name, &parent);
@@ -209,7 +211,11 @@ engine::Routine GameChatEmoticonsHandler::HideLater(int seat, bool isEmoticon) {
     const engine::GameObject* object = holder.get();
     return object && object->ActiveSelf();
   };
-  if (seat == 0 && !up(playersEmoticon[0]) && !up(playersMessage[0])) {
+  // The match screen hides its chat button with the seats' panels (at the end of the match): it
+  // comes back only while they show.
+  const HudUI* hud = HudUI::Instance();
+  const bool panelsShown = !hud || hud->panelsVisibility;
+  if (seat == 0 && panelsShown && !up(playersEmoticon[0]) && !up(playersMessage[0])) {
     if (engine::GameObject* button = chatButton.get()) button->SetActive(true);
   }
 }
@@ -228,12 +234,13 @@ void GameChatEmoticonsHandler::AttachToSeats(engine::GameObject& tablePanel) {
     const engine::GameObject* seatBubble = avatar->Find("ChatBubble");
     engine::Vec2 at = seatBubble ? seatBubble->Rect().anchoredPosition : engine::Vec2{0, 100};
     const float clear = avatar->Rect().sizeDelta.x / 2 + kBubbleSize.x / 2 + 8;
-    if (std::abs(at.x) > std::abs(at.y)) at.x = at.x > 0 ? clear : -clear;
+    if (std::abs(at.x) > std::abs(at.y)) at = {at.x > 0 ? clear : -clear, at.y - kSideBubbleDrop};
+    else if (at.y < 0) at.y -= kSideBubbleDrop;  // below the seat, clear of its name
     engine::GameObject& bubble = Child(*avatar, "Message", at, kBubbleSize);
     auto& picture = bubble.AddComponent<engine::Image>();
     picture.sprite = "UI/ChatBubble";
     picture.raycastTarget = false;
-    auto& text = Child(bubble, "Text", {0, 8}, {196, 58}).AddComponent<engine::Text>();
+    auto& text = Child(bubble, "Text", {0, 8}, {kBubbleSize.x - 20, 56}).AddComponent<engine::Text>();
     text.fontSize = 22;
     text.bold = true;
     text.color = {0.12f, 0.12f, 0.16f, 1};
