@@ -8,6 +8,7 @@
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
+#include "table/replay/ReplayRecorder.h"
 
 namespace quorrel {
 
@@ -22,6 +23,7 @@ void CreatePlayerServices() {
   services.AddComponent<InventoryHandler>();
   services.AddComponent<StatsHandler>();
   services.AddComponent<MatchStatisticsRecorder>();
+  services.AddComponent<ReplayRecorder>();
   AddCollectionHandlers(services);
   services.AddComponent<ProfileHandler>();
 }
