@@ -103,11 +103,12 @@ void ChatRoomConnection::OnPublicMessage(const std::string& channel, const std::
       engine::DeviceLog().Warning("Dropped a master change from a user without a seat");
       return;
     }
-    const auto* controller = MultiplayerDataController::Instance();
+    auto* controller = MultiplayerDataController::Instance();
     if (controller && !controller->OnlinePlayers.empty() && !controller->ClaimCounts(sender)) {
       engine::DeviceLog().Warning("Dropped a master change made in another match");
       return;
     }
+    if (controller && sender != UserId && sender != MasterUserId) controller->NoteClaim(MasterUserId);
   }
   HandleMessage(sender, message);
 }

@@ -165,6 +165,7 @@ bool InProcessMatch::StartMatch() {
     member->winner = -1;
     member->gameOverShown = false;
     member->capped.reset();
+    member->captures.clear();
     On(member->serverIndex, [&] {
       member->controller->IsMultiplayer = true;
       member->controller->ResetData();
@@ -212,12 +213,15 @@ bool InProcessMatch::StartMatch() {
 
 void InProcessMatch::WatchMatch(Member& member) {
   member.capped.reset();
+  member.captures.clear();
   On(member.serverIndex, [&] {
     if (GameController* table = GameController::Instance()) {
       table->onShowGameOver = [&member](bool, int) { member.gameOverShown = true; };
     }
     member.controller->onTurnStarted = [this, &member](int turn) {
-      if (capTurn_ >= 0 && turn == capTurn_ + 1 && !member.capped) member.capped = StateOf(member.serverIndex);
+      if (capTurn_ < 0 || turn <= capTurn_ || member.captures.size() >= kCapturedTurns) return;
+      member.captures[turn] = LiveStateOf(member.serverIndex);
+      if (!member.capped) member.capped = member.captures[turn];
     };
   });
 }
@@ -263,7 +267,17 @@ InProcessMatch::Outcome InProcessMatch::PlayToEnd(int maxTurns, double maxSecond
   const auto capped = [&] {
     return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->frozen || m->capped; });
   };
-  const bool ended = RunUntil([&] { return decided() || capped(); }, maxSeconds);
+  const auto repaired = [&] {
+    return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->frozen || !m->controller->AwaitsRepair(); });
+  };
+  const double start = now_;
+  bool ended = RunUntil([&] { return decided() || capped(); }, maxSeconds);
+  // A device that learns at the end that it followed another account than the master's is
+  // repaired before the players can ask for another match: the end is shown for seconds first.
+  if (ended && decided()) {
+    RunUntil([] { return false; }, kSettleSeconds);
+    ended = RunUntil([&] { return decided() && repaired(); }, std::max(0.0, start + maxSeconds - now_));
+  }
   capTurn_ = -1;
   if (!ended) return Outcome::Stuck;
   return decided() ? Outcome::Decided : Outcome::Capped;
@@ -311,10 +325,15 @@ bool InProcessMatch::Restart(int serverIndex) {
 }
 
 DeviceMatchState InProcessMatch::StateOf(int serverIndex) {
+  const Member* member = MemberAt(serverIndex);
+  if (member && member->capped) return *member->capped;
+  return LiveStateOf(serverIndex);
+}
+
+DeviceMatchState InProcessMatch::LiveStateOf(int serverIndex) {
   DeviceMatchState state;
   Member* member = MemberAt(serverIndex);
   if (!member) return state;
-  if (member->capped) return *member->capped;
   On(serverIndex, [&] {
     const MultiplayerDataController& controller = *member->controller;
     GameController* table = GameController::Instance();
@@ -336,10 +355,11 @@ DeviceMatchState InProcessMatch::StateOf(int serverIndex) {
 
 std::string InProcessMatch::Differences() {
   std::ostringstream out;
-  const DeviceMatchState reference = StateOf(0);
   for (Member* member : Members()) {
     if (member->serverIndex == 0 || member->frozen) continue;
     const DeviceMatchState state = StateOf(member->serverIndex);
+    const auto atSameTurn = member->capped ? Master().captures.find(member->capped->turn) : Master().captures.end();
+    const DeviceMatchState reference = atSameTurn != Master().captures.end() ? atSameTurn->second : StateOf(0);
     const std::string who = "device " + std::to_string(member->serverIndex);
     if (state.winner != reference.winner) {
       out << who << " winner " << state.winner << " (master " << reference.winner << "); ";

@@ -373,6 +373,12 @@ void MultiplayerDataController::NoteSender(const std::string& sender) {
   if (!sender.empty() && sender == connection->MasterUserId) masterHeardAt_ = RealNow();
 }
 
+void MultiplayerDataController::NoteClaim(const std::string& previousMaster) {
+  const MultiplayerHandler* connection = Connection();
+  if (connection && previousMaster != connection->UserId) replacedMaster_ = previousMaster;
+  claimedHere_ = false;
+}
+
 bool MultiplayerDataController::ClaimCounts(const std::string& claimant) const {
   const MultiplayerHandler* connection = Connection();
   if (connection && claimant == connection->UserId) return claimGeneration_ == generation_;
@@ -390,17 +396,20 @@ bool MultiplayerDataController::AcceptsAsMaster(const std::string& sender, int t
     masterTurn_ = std::max(masterTurn_, turn);
     return true;
   }
-  if (!IsSeatedHumanInRoom(sender)) return false;
+  // What the master a claim replaced sent had not seen the claim yet.
+  if (!IsSeatedHumanInRoom(sender) || sender == replacedMaster_) return false;
   // Only a later turn than any seen here moves a follower: a seat's current turn is played by its
   // owner or the master this device knows, and a claim (which any seated player may make) would
-  // give no more. A device acting as master also gives way at the same turn to an earlier seat.
+  // give no more. A device acting as master gives way at the same turn too, unless it claimed
+  // mastership itself; two claimants settle on the earlier seat.
   const int current = std::max(masterTurn_, turnCounter);
-  const bool stronger =
-      turn > current || (IsMaster() && turn == current && ServerIndexOf(sender) < ServerIndexOf(connection->UserId));
-  if (!stronger) return false;
+  const bool yields = IsMaster() && turn == current &&
+                      (!claimedHere_ || ServerIndexOf(sender) < ServerIndexOf(connection->UserId));
+  if (turn <= current && !yields) return false;
   LogSyncDiagnostic("Following " + sender.substr(0, 40) + " as the master: it plays for the match at turn " +
                     std::to_string(turn) + ".");
   connection->MasterUserId = sender;
+  claimedHere_ = false;
   NoteSender(sender);
   masterTurn_ = turn;
   return true;
@@ -955,6 +964,8 @@ void MultiplayerDataController::ChangeMaster(int& forward, int stalledSeat, bool
     if (!data || data->isBot) continue;
     if (candidate == 0 && mayClaim) {
       claimGeneration_ = generation_;
+      NoteClaim(connection->MasterUserId);
+      claimedHere_ = true;
       connection->MakeMeMaster();
       StartRoutine(RepeatClaim(generation_));
     }
@@ -1079,6 +1090,8 @@ void MultiplayerDataController::ResetData() {
   history_.clear();
   masterTurns_.clear();
   masterTurn_ = -1;
+  replacedMaster_.clear();
+  claimedHere_ = false;
   scopeSeed_.reset();
   early_.clear();
   lastMessageId = 0;

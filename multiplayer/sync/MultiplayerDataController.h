@@ -62,7 +62,7 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   // The master's account of a human's turn it took over is sent again this many times, this far
   // apart: the owner may have played the turn otherwise, its message lost on the way.
   static constexpr int kTakeoverRepeats = 5;
-  static constexpr double kTakeoverRepeatSeconds = 1.5;
+  static constexpr double kTakeoverRepeatSeconds = 1;
   // A device whose table shows no deal this long after it was built asks the master for it.
   static constexpr double kDealWaitSeconds = 3;
   // Longer than any wait the match itself has (turn time, takeover, every claim): a device whose
@@ -115,9 +115,13 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   void TimeOut(Player& player);
   // An action received from another device is being performed right now.
   bool IsReplaying() const { return replayDepth_ > 0; }
+  // This device found itself out of step and waits for, or applies, the master's snapshot.
+  bool AwaitsRepair() const { return outOfStep_ || restoring_; }
   // A claim of mastership from this user counts here: one of this device's own only while the
   // match it was made in runs, anyone's only once this device's match has begun.
   bool ClaimCounts(const std::string& claimant) const;
+  // A claim of mastership replaced this master here.
+  void NoteClaim(const std::string& previousMaster);
 
   // Called by the command dispatch.
   void ReceiveDataFromServer(const std::string& sender, const Json& payload);
@@ -209,6 +213,8 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   std::optional<std::int32_t> previousDealSeed_;
   std::vector<std::pair<std::string, Json>> early_;
   int claimGeneration_ = -1;  // the match in which this device last claimed mastership
+  std::string replacedMaster_;  // the master the last claim seen here replaced
+  bool claimedHere_ = false;    // this device is master by its own claim
   int replayDepth_ = 0;
   bool restoring_ = false;
   bool dealStarted_ = false;
