@@ -164,7 +164,6 @@ bool InProcessMatch::StartMatch() {
   for (Member* member : Members()) {
     member->winner = -1;
     member->gameOverShown = false;
-    member->capped.reset();
     member->captures.clear();
     On(member->serverIndex, [&] {
       member->controller->IsMultiplayer = true;
@@ -212,7 +211,6 @@ bool InProcessMatch::StartMatch() {
 }
 
 void InProcessMatch::WatchMatch(Member& member) {
-  member.capped.reset();
   member.captures.clear();
   On(member.serverIndex, [&] {
     if (GameController* table = GameController::Instance()) {
@@ -221,7 +219,6 @@ void InProcessMatch::WatchMatch(Member& member) {
     member.controller->onTurnStarted = [this, &member](int turn) {
       if (capTurn_ < 0 || turn <= capTurn_ || member.captures.size() >= kCapturedTurns) return;
       member.captures[turn] = LiveStateOf(member.serverIndex);
-      if (!member.capped) member.capped = member.captures[turn];
     };
   });
 }
@@ -264,9 +261,7 @@ InProcessMatch::Outcome InProcessMatch::PlayToEnd(int maxTurns, double maxSecond
   const auto decided = [&] {
     return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->frozen || m->winner >= 0; });
   };
-  const auto capped = [&] {
-    return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->frozen || m->capped; });
-  };
+  const auto capped = [&] { return CommonCapturedTurn() >= 0; };
   const auto repaired = [&] {
     return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->frozen || !m->controller->AwaitsRepair(); });
   };
@@ -324,9 +319,26 @@ bool InProcessMatch::Restart(int serverIndex) {
   return true;
 }
 
+int InProcessMatch::CommonCapturedTurn() const {
+  const Member* first = nullptr;
+  for (const auto& member : members_) {
+    if (!member->frozen) first = first ? first : member.get();
+  }
+  if (!first) return -1;
+  for (const auto& [turn, state] : first->captures) {
+    const bool everywhere = std::all_of(members_.begin(), members_.end(),
+                                        [&](const auto& m) { return m->frozen || m->captures.contains(turn); });
+    if (everywhere) return turn;
+  }
+  return -1;
+}
+
 DeviceMatchState InProcessMatch::StateOf(int serverIndex) {
   const Member* member = MemberAt(serverIndex);
-  if (member && member->capped) return *member->capped;
+  if (member && !member->captures.empty()) {
+    const auto common = member->captures.find(CommonCapturedTurn());
+    return common != member->captures.end() ? common->second : member->captures.begin()->second;
+  }
   return LiveStateOf(serverIndex);
 }
 
@@ -355,11 +367,10 @@ DeviceMatchState InProcessMatch::LiveStateOf(int serverIndex) {
 
 std::string InProcessMatch::Differences() {
   std::ostringstream out;
+  const DeviceMatchState reference = StateOf(0);
   for (Member* member : Members()) {
     if (member->serverIndex == 0 || member->frozen) continue;
     const DeviceMatchState state = StateOf(member->serverIndex);
-    const auto atSameTurn = member->capped ? Master().captures.find(member->capped->turn) : Master().captures.end();
-    const DeviceMatchState reference = atSameTurn != Master().captures.end() ? atSameTurn->second : StateOf(0);
     const std::string who = "device " + std::to_string(member->serverIndex);
     if (state.winner != reference.winner) {
       out << who << " winner " << state.winner << " (master " << reference.winner << "); ";

@@ -61,9 +61,8 @@ class InProcessMatch {
     int winner = -1;       // this device's view, by server index
     bool gameOverShown = false;
     std::unique_ptr<MatchObserver> watch;
-    std::optional<DeviceMatchState> capped;  // the state as the first turn after the cap started
-    // The states as each of the turns after the cap started, to compare a device that reached the
-    // turns after the cap by a restore (and so started a later one first).
+    // The states as each of the turns after the cap started: devices are compared at the first of
+    // them that all started (a restore may take a device past some).
     std::map<int, DeviceMatchState> captures;
   };
 
@@ -110,7 +109,7 @@ class InProcessMatch {
 
   DeviceMatchState StateOf(int serverIndex);
   // Empty when every device holds the same state (for a capped match: as the first turn after the
-  // cap started on that device, against the master at the same turn); otherwise what differs.
+  // cap that every device started); otherwise what differs.
   std::string Differences();
 
   // Runs a call with that device current.
@@ -121,6 +120,8 @@ class InProcessMatch {
   void StepMember(Member& member, double delta);
   void WatchMatch(Member& member);
   DeviceMatchState LiveStateOf(int serverIndex);
+  // The first turn after the cap whose start every running device saw, or -1.
+  int CommonCapturedTurn() const;
   int capTurn_ = -1;
   static constexpr std::size_t kCapturedTurns = 64;
 

@@ -217,6 +217,8 @@ void MultiplayerDataController::StartGame() {
 }
 
 bool MultiplayerDataController::EnableTurn(Player& player) {
+  // A turn of the table of the match before, in its last frame, is no turn of this match.
+  if (!dealStarted_) return true;
   if (turnCounter == -1) turnCounter = 0;
   if (turnCounter >= 1) history_[turnCounter] = std::move(playedCards);
   ++turnCounter;
