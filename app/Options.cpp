@@ -9,6 +9,8 @@
 #include <tuple>
 
 #include "app/simulate/OnlineSimulation.h"
+#include "multiplayer/MessageChecks.h"
+#include "platform/chat/ServerChatClient.h"
 
 namespace quorrel {
 
@@ -62,6 +64,8 @@ std::string UsageText() {
          "  --frames N           stop after N frames\n"
          "  --seconds S          stop after S seconds of game time\n"
          "  --width W --height H size of the window or picture in pixels (default 1280 x 720)\n"
+         "  --assets DIR         the game's asset directory (also QUORREL_ASSETS=DIR); by default the one\n"
+         "                       beside the program, then the one under its install prefix\n"
          "  --scene NAME         start in that scene (\"menu\", \"game4\") instead of the start scene\n"
          "  --autoplay N         with --headless: play N matches against the computer and print every move\n"
          "  --seed S             the shared generator's first seed for --autoplay (default 0)\n"
@@ -73,7 +77,12 @@ std::string UsageText() {
          "  --matches N          the number of --simulate-online matches (default 1)\n"
          "  --humans LIST        the human seats of --simulate-online, server indices with 0 (default 0,1,2,3)\n"
          "  --delay MIN-MAX      seconds each way on each device's link (default none)\n"
-         "  --loss P             chance that a message on a link is lost, 0 to 0.5 (default 0)\n";
+         "  --loss P             chance that a message on a link is lost, 0 to 0.5 (default 0)\n"
+         "  --bot                with --headless and --server: play online, found by matchmaking, by the\n"
+         "                       computer rule; prints every move with seats as server indices and\n"
+         "                       \"M STATE X\" after each match (--matches, --wild, --team, --seed, --max-turns)\n"
+         "  --server HOST:PORT   the chat server of --bot\n"
+         "  --user ID            the player id of --bot (default: the device's identifier)\n";
 }
 
 engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) {
@@ -120,6 +129,7 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          const auto seed = ParseNumber<std::int32_t>(v);
          if (!seed) return engine::Error{"--seed needs a whole number that fits in 32 bits"};
          options.seed = *seed;
+         options.seedGiven = true;
          return {};
        }},
       {"--max-turns", [&](std::string_view v) { return ReadCount("--max-turns", v, 1, 100000000, options.maxTurns); }},
@@ -145,14 +155,43 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          options.loss = loss.value();
          return {};
        }},
-      {"--width", [&](std::string_view v) { return ReadSide("--width", v, options.width); }},
-      {"--height", [&](std::string_view v) { return ReadSide("--height", v, options.height); }},
+      {"--server",
+       [&](std::string_view v) -> engine::Status {
+         if (auto address = platform::chat::ParseServerAddress(v); !address) {
+           return engine::Error{"--server: " + address.error().message};
+         }
+         options.server = std::string(v);
+         return {};
+       }},
+      {"--user",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty() || v.size() > 64 || !CheckUserId(v)) return engine::Error{"--user needs a usable player id"};
+         options.user = std::string(v);
+         return {};
+       }},
+      {"--width",
+       [&](std::string_view v) {
+         options.sizeGiven = true;
+         return ReadSide("--width", v, options.width);
+       }},
+      {"--height",
+       [&](std::string_view v) {
+         options.sizeGiven = true;
+         return ReadSide("--height", v, options.height);
+       }},
+      {"--assets",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty()) return engine::Error{"--assets needs a directory"};
+         options.assets = std::filesystem::path(v);
+         return {};
+       }},
   };
   const std::map<std::string_view, bool*> flags{{"--help", &options.help},
                                                 {"--headless", &options.headless},
                                                 {"--wild", &options.wild},
                                                 {"--team", &options.team},
-                                                {"--simulate-online", &options.simulateOnline}};
+                                                {"--simulate-online", &options.simulateOnline},
+                                                {"--bot", &options.bot}};
 
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -187,6 +226,12 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
   if (options.autoplay && (options.screenshot || options.scene)) {
     return engine::Error{"--autoplay takes no --screenshot or --scene"};
   }
+  if (options.bot && !options.headless) return engine::Error{"--bot runs only with --headless"};
+  if (options.bot && !options.server) return engine::Error{"--bot needs --server HOST:PORT"};
+  if (options.bot && (options.autoplay || options.simulateOnline)) {
+    return engine::Error{"give only one of --bot, --autoplay and --simulate-online"};
+  }
+  if ((options.server || !options.user.empty()) && !options.bot) return engine::Error{"--server and --user go with --bot"};
   if (options.screenshot && !options.HasLimit()) options.frames = 1;
   return options;
 }
