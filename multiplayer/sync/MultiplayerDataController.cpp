@@ -1066,10 +1066,16 @@ void MultiplayerDataController::OnPlayerJoinedOrLeft(const std::string& userId, 
                                  [&](const OnlinePlayerData& data) { return !IsBotUserId(data.userId) && data.userId == userId; });
   if (seat == OnlinePlayers.end()) return;
   seat->isConnected = joined;
-  // A player who returns while the master plays its turn gets the seat back at its next turn.
+  // A player who returns while the master plays its turn (timed out, or a bot while it was away)
+  // gets the seat back at its next turn: the master's steps of this turn go on.
   const GameController* table = Table();
-  const bool playedForOnTurn = joined && table && table->PlayerIndex == seat->localIndex && seat->isTimedOut;
-  if (!playedForOnTurn) seat->isBot = false;
+  const bool playedForOnTurn =
+      joined && table && table->PlayerIndex == seat->localIndex && (seat->isTimedOut || seat->isBot);
+  if (playedForOnTurn) {
+    seat->isTimedOut = true;
+  } else {
+    seat->isBot = false;
+  }
 }
 
 // Rejoin keys and resets.
