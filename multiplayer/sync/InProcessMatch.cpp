@@ -253,8 +253,18 @@ bool InProcessMatch::RunUntil(const std::function<bool()>& condition, double sec
 
 InProcessMatch::Outcome InProcessMatch::PlayToEnd(int maxTurns, double maxSeconds) {
   capTurn_ = maxTurns;
+  // A device that saw a win and was then rebuilt from the master's snapshot has decided only once
+  // its rebuilt table ends too.
   const auto decided = [&] {
-    return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->frozen || m->winner >= 0; });
+    return std::all_of(members_.begin(), members_.end(), [&](const auto& m) {
+      if (m->frozen) return true;
+      bool over = false;
+      On(m->serverIndex, [&] {
+        const GameController* table = GameController::Instance();
+        over = table && table->phase == TurnPhase::Over;
+      });
+      return m->winner >= 0 && over;
+    });
   };
   const auto capped = [&] { return CommonCapturedTurn() >= 0; };
   const auto repaired = [&] {
