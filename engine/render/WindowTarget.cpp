@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -124,8 +125,7 @@ Status WindowTarget::SavePng(const std::filesystem::path& file) const {
   if (SDL_RenderReadPixels(output_.get(), nullptr, SDL_PIXELFORMAT_RGB888, frame->pixels, frame->pitch) != 0) {
     return Error{std::string("cannot read the window back: ") + SDL_GetError()};
   }
-  if (IMG_SavePNG(frame.get(), file.c_str()) != 0) return Error{"cannot write " + file.string() + ": " + IMG_GetError()};
-  return {};
+  return WritePng(*frame, file);
 }
 
 void WindowTarget::Present() { SDL_RenderPresent(output_.get()); }
