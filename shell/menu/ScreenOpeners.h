@@ -1,7 +1,8 @@
 #pragma once
 // The screens that the menu, the title bar and the options screen open but that other features
 // own, by name. A feature registers its opener once; opening a name nobody registered logs that
-// the screen is not available yet and does nothing else. One registry per device.
+// the screen is not available yet and shows the player a short notice saying so. One registry
+// per device.
 #include <functional>
 #include <map>
 #include <string>
@@ -39,7 +40,7 @@ class ScreenOpeners {
   // Registering a name again replaces its opener; none removes it.
   void Register(std::string_view name, Opener opener);
   bool Has(std::string_view name) const;
-  // False when no opener is registered (logged).
+  // False when no opener is registered (logged, and the notice shown).
   bool Open(std::string_view name, const ScreenRequest& request = {}) const;
 
   static ScreenOpeners& Current();
