@@ -37,7 +37,9 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // Without an override there is no per-frame work: the first call says so and the world stops
+  // calling it. An override never calls this one.
+  virtual void Update() { hasFrameWork_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // The system sent the app to the background (true: minimised, out of focus, a phone's home
@@ -54,6 +56,8 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // between OnEnable and OnDisable
   bool registered_ = false;  // listed in the world's update order
+  bool hasFrameWork_ = true;  // Update is overridden, as far as is known
+  bool inUpdatePass_ = false;
   Lifetime lifetime_;
 };
 

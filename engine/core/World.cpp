@@ -9,6 +9,7 @@ namespace engine {
 World::~World() {
   // Tear down without lifecycle calls: the device is going away.
   for (auto& component : components_) component = nullptr;
+  updatePass_.clear();
   roots_.clear();
 }
 
@@ -54,7 +55,9 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
 
 void World::Register(Component& component) {
   components_.push_back(&component);
+  updatePass_.push_back(&component);
   component.registered_ = true;
+  component.inUpdatePass_ = true;
 }
 
 void World::Unlist(Component& component) {
@@ -64,6 +67,12 @@ void World::Unlist(Component& component) {
   if (it != components_.end()) {
     *it = nullptr;
     componentsHaveGaps_ = true;
+  }
+  if (component.inUpdatePass_) {
+    component.inUpdatePass_ = false;
+    if (auto inPass = std::find(updatePass_.begin(), updatePass_.end(), &component); inPass != updatePass_.end()) {
+      *inPass = nullptr;
+    }
   }
 }
 
@@ -170,16 +179,21 @@ GameObject* World::FindDeep(std::string_view name) const {
 }
 
 void World::RunUpdate() {
-  const std::size_t count = components_.size();
+  const std::size_t count = updatePass_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
+    Component* component = updatePass_[i];
     if (!component || !component->live_ || component->owner_->destroyed_) continue;
     if (!component->started_) {
       component->started_ = true;
       component->Start();
-      if (components_[i] != component || !component->live_) continue;
+      if (updatePass_[i] != component || !component->live_) continue;
     }
     component->Update();
+    if (!component->hasFrameWork_ && updatePass_[i] == component) {
+      updatePass_[i] = nullptr;
+      component->inUpdatePass_ = false;
+      componentsHaveGaps_ = true;
+    }
   }
 }
 
@@ -198,6 +212,7 @@ void World::FinishFrame() {
   pendingDestroy_.clear();
   if (componentsHaveGaps_) {
     std::erase(components_, nullptr);
+    std::erase(updatePass_, nullptr);
     componentsHaveGaps_ = false;
   }
 }

@@ -71,7 +71,10 @@ class World {
 
   Scheduler& scheduler_;
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> components_;  // update order = creation order; null = removed
+  std::vector<Component*> components_;  // creation order; null = removed
+  // The update pass: creation order, less the components started and known to have no per-frame
+  // work, so that a still screen's thousand passive elements cost nothing. Null = removed.
+  std::vector<Component*> updatePass_;
   std::vector<Ref<GameObject>> pendingDestroy_;
   Vec2 screenSize_{1280, 720};
   Insets safeAreaInsets_{};
