@@ -2,6 +2,7 @@
 // A component gives an object one behaviour. The device calls its lifecycle in this order:
 // Awake (when it first becomes active), OnEnable, Start (before its first frame), Update (every
 // frame while active and enabled), OnDisable, OnDestroy.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Ref.h"
@@ -58,6 +59,7 @@ class Component {
   bool registered_ = false;  // listed in the world's update order
   bool hasFrameWork_ = true;  // Update is overridden, as far as is known
   bool inUpdatePass_ = false;
+  std::uint64_t order_ = 0;  // of registration: the update order
   Lifetime lifetime_;
 };
 
