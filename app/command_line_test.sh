@@ -28,12 +28,39 @@ expect 1 "cannot write" --headless --screenshot "$work/no/such/dir/shot.png"
 expect 2 "--autoplay runs only with --headless" --autoplay 1
 expect 2 "there is no scene \"nowhere\"" --headless --scene nowhere
 
+# One game per data folder: while another holds the folder's lock, a start says so and saves nothing.
+mkdir -p "$work/data/quorrel"
+exec 9>"$work/data/quorrel/quorrel.lock"
+flock -n 9 || fail "the test could not take the data folder's lock"
+before=$(ls "$work/data/quorrel" | sort)
+expect 4 "another game is already running on the data directory $work/data/quorrel; close it first" --headless --seconds 2
+[ "$(ls "$work/data/quorrel" | sort)" = "$before" ] || fail "a second game touched the data folder"
+exec 9>&-
+expect 0 "" --headless --seconds 2
+
 # Headless matches: one line per move, a winner or the turn cap, the same lines for the same seed.
 "$quorrel" --headless --autoplay 2 --seed 7 --wild > "$work/first.log" 2>/dev/null || fail "autoplay failed"
 "$quorrel" --headless --autoplay 2 --seed 7 --wild > "$work/second.log" 2>/dev/null
 grep -qE '^1 1 [0-3] (-2|-4)$' "$work/first.log" || fail "autoplay does not start with a draw: $(head -n 2 "$work/first.log")"
 [ "$(grep -cE '^2 [0-9]+ ([0-3] WIN [0-9]+|CAP)$' "$work/first.log")" -eq 1 ] || fail "the second match has no end"
 cmp -s "$work/first.log" "$work/second.log" || fail "two autoplay runs with the same arguments differ"
+
+# Replays: every decided autoplay match kept, each rebuilt to the same lines; a damaged one fails.
+expect 2 "--replays goes with --autoplay" --headless --replays "$work/replays"
+expect 2 "--replay runs only with --headless" --replay "$work/none.json"
+"$quorrel" --headless --autoplay 3 --seed 5 --team --replays "$work/replays" > "$work/recorded.log" 2>/dev/null
+kept=$(ls "$work"/replays/Replays/*.json 2>/dev/null | wc -l)
+[ "$kept" -eq "$(grep -c ' WIN ' "$work/recorded.log")" ] || fail "$kept replays kept for $(grep -c ' WIN ' "$work/recorded.log") decided matches"
+match=0
+for replay in $(ls "$work"/replays/Replays/*.json | sort); do
+  match=$((match + 1))
+  while ! grep -qE "^$match [0-9]+ [0-3] WIN" "$work/recorded.log"; do match=$((match + 1)); done
+  "$quorrel" --headless --replay "$replay" > "$work/replayed.log" 2>/dev/null || fail "$replay did not replay"
+  grep -E "^$match " "$work/recorded.log" | sed "s/^$match /1 /" | cmp -s - "$work/replayed.log" ||
+    fail "$replay replays differently from match $match"
+done
+echo '{"format": 1}' > "$work/broken.json"
+expect 2 "\"build\" is not a text" --headless --replay "$work/broken.json"
 
 # Online matches of four devices in one process: the master's moves, then agreement per match.
 expect 2 "--simulate-online runs only with --headless" --simulate-online

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/replay/ReplayRun.h"
 #include "app/online/OnlineBotRun.h"
 #include "app/simulate/OnlineSimulation.h"
 #include "app/GameSetup.h"
@@ -15,6 +16,7 @@
 #include "app/PlayerServicesSetup.h"
 #include "app/Options.h"
 #include "app/WindowLoop.h"
+#include "engine/core/DataDirLock.h"
 #include "engine/core/Device.h"
 
 int main(int argc, char** argv) {
@@ -41,11 +43,17 @@ int main(int argc, char** argv) {
                                             .seed = options.seed,
                                             .wild = options.wild,
                                             .team = options.team,
-                                            .maxTurns = options.maxTurns};
+                                            .maxTurns = options.maxTurns,
+                                            .replayDir = options.replays};
     quorrel::RunAutoplay(autoplay, std::cout);
     return 0;
   }
 
+  if (options.replay) {
+    const auto replayed = quorrel::RunReplay(*options.replay, std::cout);
+    if (!replayed.reason.empty()) std::fprintf(stderr, "quorrel: %s\n", replayed.reason.c_str());
+    return replayed.exitCode();
+  }
   if (options.bot) {
     quorrel::OnlineBotOptions bot{.userId = options.user,
                                   .matches = options.matches,
@@ -70,7 +78,14 @@ int main(int argc, char** argv) {
     return summary.diverged == 0 ? 0 : 1;
   }
 
-  engine::Device device({.name = "quorrel"});
+  // Held to the end of the run: a second game on the same folder would save over this one's files.
+  const std::filesystem::path dataDir = engine::DefaultDataDir();
+  const auto lock = engine::DataDirLock::Acquire(dataDir);
+  if (!lock) {
+    std::fprintf(stderr, "quorrel: %s\n", lock.error().message.c_str());
+    return 4;
+  }
+  engine::Device device({.name = "quorrel", .dataDir = dataDir});
   device.GetLog().Info("Assets from " + device.GetResources().AssetDir().string());
   device.GetWorld().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   {

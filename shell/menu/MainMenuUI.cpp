@@ -232,6 +232,8 @@ void MainMenuUI::OnButton(const engine::GameObject& control) {
     openers.Open(ScreenOpeners::kDailyGift);
   } else if (name == "Options") {
     OptionsUI::ShowUI();
+  } else if (name == "Replays") {
+    openers.Open(ScreenOpeners::kReplays);
   } else if (name == "Share") {
     Share();
   }

@@ -36,6 +36,7 @@ class ScreenOpeners {
   static constexpr std::string_view kCurrency = "Currency";  // argument: "Cash", "Coins" or "Rupees"
   static constexpr std::string_view kMoreGames = "MoreGames";
   static constexpr std::string_view kProfile = "Profile";
+  static constexpr std::string_view kReplays = "Replays";
 
   // Registering a name again replaces its opener; none removes it.
   void Register(std::string_view name, Opener opener);
