@@ -66,6 +66,8 @@ std::string UsageText() {
          "  --width W --height H size of the window or picture in pixels (default 1280 x 720)\n"
          "  --assets DIR         the game's asset directory (also QUORREL_ASSETS=DIR); by default the one\n"
          "                       beside the program, then the one under its install prefix\n"
+         "  --renderer KIND      draw the window with auto (hardware on a graphics card, software where the\n"
+         "                       GL driver is a software rasteriser), hardware or software (default auto)\n"
          "  --scene NAME         start in that scene (\"menu\", \"game4\") instead of the start scene\n"
          "  --autoplay N         with --headless: play N matches against the computer and print every move\n"
          "  --seed S             the shared generator's first seed for --autoplay (default 0)\n"
@@ -124,6 +126,13 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
            return engine::Error{"--seconds needs a number of seconds above 0"};
          }
          options.seconds = *seconds;
+         return {};
+       }},
+      {"--renderer",
+       [&](std::string_view v) -> engine::Status {
+         auto kind = engine::ParseRendererKind(v);
+         if (!kind) return engine::Error{"--renderer needs auto, hardware or software"};
+         options.renderer = kind.value();
          return {};
        }},
       {"--scene",

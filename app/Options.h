@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/render/RendererChoice.h"
 
 namespace quorrel {
 
@@ -23,6 +24,7 @@ struct AppOptions {
   bool sizeGiven = false;  // --width or --height: the window takes that size, not the remembered one
   std::optional<std::filesystem::path> assets;  // the asset directory, instead of searching for it
   std::optional<std::string> scene;  // start in this scene instead of the start scene
+  engine::RendererKind renderer = engine::RendererKind::Automatic;  // of the window
 
   // Headless matches against the computer (see app/autoplay/Autoplay.h).
   std::optional<int> autoplay;  // number of matches

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/PlayerServicesSetup.h"
 #include "app/WindowPlacementStore.h"
 #include "engine/core/Device.h"
+#include "engine/render/FrameSignature.h"
 #include "shell/menu/PlatformServices.h"
 #include "engine/render/SdlInput.h"
 #include "engine/ui/KeyboardInput.h"
@@ -84,7 +86,8 @@ std::string MissingDisplayReason() {
 engine::Result<std::unique_ptr<engine::WindowTarget>> OpenGameWindow(engine::Device& device, const AppOptions& options) {
   if (const std::string reason = MissingDisplayReason(); !reason.empty()) return engine::Error{reason};
   engine::WindowTarget::Options window{
-      .title = "Quorrel", .width = options.width, .height = options.height, .iconPath = "UI/AppIcon"};
+      .title = "Quorrel", .width = options.width, .height = options.height, .iconPath = "UI/AppIcon",
+      .renderer = options.renderer};
   if (const auto remembered = LoadWindowPlacement(device.Settings()); remembered && !options.sizeGiven) {
     window.x = remembered->x;
     window.y = remembered->y;
@@ -114,6 +117,9 @@ int RunWindowed(engine::Device& device, const AppOptions& options, engine::Windo
   Uint64 lastFrame = SDL_GetPerformanceCounter();
   double delta = period;
   std::uint64_t frames = 0;
+  // A frame that would look like the one on screen is neither drawn nor presented, so a still
+  // screen costs only its update; the window system's request to repaint draws it again.
+  std::optional<std::uint64_t> shown;
   while (true) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     const engine::Vec2 screen = window.DrawableSize();
@@ -125,6 +131,7 @@ int RunWindowed(engine::Device& device, const AppOptions& options, engine::Windo
         return 0;
       }
       background.Handle(event);
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) shown.reset();
       if (IsFullscreenToggle(event)) {
         window.SetFullscreen(!window.Fullscreen());
         RememberPlacement(device, window);
@@ -138,7 +145,8 @@ int RunWindowed(engine::Device& device, const AppOptions& options, engine::Windo
     input.UpdateTextInput();
     ++frames;
     const bool last = options.LimitReached(frames, device.GetClock().GameTime());
-    if (!window.Minimised() || last) {
+    const std::uint64_t signature = engine::FrameSignature(device.GetWorld());
+    if ((!window.Minimised() && signature != shown) || last) {
       window.Draw(device.GetWorld());
       if (last && options.screenshot) {
         if (const engine::Status saved = window.SavePng(*options.screenshot); !saved) {
@@ -147,6 +155,7 @@ int RunWindowed(engine::Device& device, const AppOptions& options, engine::Windo
         }
       }
       window.Present();
+      shown = signature;
     }
     if (last) {
       RememberPlacement(device, window);

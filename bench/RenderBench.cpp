@@ -6,6 +6,10 @@
 //   avatars drawn smaller than their pictures and 10 labels.
 // - BM_PrepareTurnedCard: resampling one card turned by 7 degrees, paid once per drawing, the
 //   second frame it is drawn the same way.
+// - BM_RealTableFrame: the game's own table scene and pictures while a match plays itself at 60
+//   frames a second: the play-direction arrow turning, the ring of the seat on turn filling, cards
+//   flying between hands and piles. Only the drawing is timed; the argument shows or hides the
+//   arrow, for comparison. Goal: 2 ms with the arrow.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,9 +19,16 @@
 #include <memory>
 #include <string>
 
+#include "app/GameSetup.h"
 #include "engine/core/Device.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/QuadResample.h"
+#include "engine/testing/Harness.h"
+#include "table/cards/PseudoRandom.h"
+#include "table/match/GameController.h"
+#include "table/match/MatchSettings.h"
+#include "table/players/Player.h"
+#include "table/scene/TableScene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -143,6 +154,81 @@ void BM_PrepareTurnedCard(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::ResampleQuad(*card, quad, {255, 255, 255, 255}));
 }
 BENCHMARK(BM_PrepareTurnedCard)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// A match on the real table that plays itself, the local seat included, and starts again when over.
+class LiveTable {
+ public:
+  explicit LiveTable(bool arrowShown) : arrowShown_(arrowShown) {
+    engine::DeviceScope scope(harness_.device());
+    quorrel::SetUpDevice(harness_.device());
+    harness_.device().GetWorld().SetScreenSize({kWidth, kHeight});
+    quorrel::MatchSettings::Current().AllowPause = true;
+    quorrel::PseudoRandom::SetSeed(4242);
+    NewMatch();
+    target_ = std::move(
+        engine::OffscreenTarget::Create(kWidth, kHeight, harness_.device().GetResources(), harness_.device().GetLog())
+            .value());
+  }
+
+  void NextFrame() {
+    engine::DeviceScope scope(harness_.device());
+    harness_.Step();
+    auto* controller = quorrel::GameController::Instance();
+    if (!controller || over_) return NewMatch();
+    if (controller->HasActivePlayer() && controller->ActivePlayer().isLocal && controller->IsAwaitingChoice()) {
+      controller->ActivePlayer().OnPlayButton();
+    }
+    ShowArrow();
+  }
+
+  void Draw() { target_->Draw(harness_.device().GetWorld()); }
+  engine::OffscreenTarget& Target() { return *target_; }
+
+ private:
+  void NewMatch() {
+    over_ = false;
+    harness_.device().Scenes().LoadScene(quorrel::kTableSceneName);
+    harness_.Step();
+    if (auto* controller = quorrel::GameController::Instance()) {
+      controller->onShowGameOver = [this](bool, int) { over_ = true; };
+    }
+    ShowArrow();
+  }
+  void ShowArrow() {
+    if (auto* arrows = harness_.device().GetWorld().FindDeep("Direction")) arrows->SetActive(arrowShown_);
+  }
+
+  engine::Harness harness_{{.name = "render-bench-table", .frameStep = 1.0 / 60.0}};
+  std::unique_ptr<engine::OffscreenTarget> target_;
+  bool arrowShown_;
+  bool over_ = false;
+};
+
+void BM_RealTableFrame(benchmark::State& state) {
+  LiveTable table(state.range(0) != 0);
+  for (int frame = 0; frame < 120; ++frame) {  // the deal, and the drawings the renderer keeps
+    table.NextFrame();
+    table.Draw();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    table.NextFrame();
+    state.ResumeTiming();
+    table.Draw();
+  }
+  state.counters["goal_ms"] = 2;
+  state.counters["prepared"] = static_cast<double>(table.Target().GetRenderer().Prepared().Size());
+  state.counters["prepared_MiB"] =
+      static_cast<double>(table.Target().GetRenderer().Prepared().BytesUsed()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_RealTableFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("arrow")
+    ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // A component gives an object one behaviour. The device calls its lifecycle in this order:
 // Awake (when it first becomes active), OnEnable, Start (before its first frame), Update (every
 // frame while active and enabled), OnDisable, OnDestroy.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Ref.h"
@@ -37,7 +38,9 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // Without an override there is no per-frame work: the first call says so and the world stops
+  // calling it. An override never calls this one.
+  virtual void Update() { hasFrameWork_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // The system sent the app to the background (true: minimised, out of focus, a phone's home
@@ -54,6 +57,9 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // between OnEnable and OnDisable
   bool registered_ = false;  // listed in the world's update order
+  bool hasFrameWork_ = true;  // Update is overridden, as far as is known
+  bool inUpdatePass_ = false;
+  std::uint64_t order_ = 0;  // of registration: the update order
   Lifetime lifetime_;
 };
 

@@ -9,6 +9,7 @@ namespace engine {
 World::~World() {
   // Tear down without lifecycle calls: the device is going away.
   for (auto& component : components_) component = nullptr;
+  updatePass_.clear();
   roots_.clear();
 }
 
@@ -55,6 +56,8 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
 void World::Register(Component& component) {
   components_.push_back(&component);
   component.registered_ = true;
+  component.order_ = nextOrder_++;
+  JoinPass(component);
 }
 
 void World::Unlist(Component& component) {
@@ -65,6 +68,11 @@ void World::Unlist(Component& component) {
     *it = nullptr;
     componentsHaveGaps_ = true;
   }
+  if (component.inUpdatePass_) {
+    const auto entry = std::lower_bound(updatePass_.begin(), updatePass_.end(), component.order_,
+                                        [](const PassEntry& e, std::uint64_t order) { return e.order < order; });
+    if (entry != updatePass_.end() && entry->component == &component) LeavePass(*entry);
+  }
 }
 
 void World::ComponentBecameActive(Component& component) {
@@ -74,6 +82,7 @@ void World::ComponentBecameActive(Component& component) {
   }
   if (component.enabled_ && !component.live_ && component.owner_->activeInHierarchy_) {
     component.live_ = true;
+    if (component.registered_) JoinPass(component);
     component.OnEnable();
   }
 }
@@ -169,18 +178,58 @@ GameObject* World::FindDeep(std::string_view name) const {
   return nullptr;
 }
 
+void World::JoinPass(Component& component) {
+  if (component.inUpdatePass_ || (component.started_ && !component.hasFrameWork_)) return;
+  component.inUpdatePass_ = true;
+  const auto at = std::lower_bound(updatePass_.begin(), updatePass_.end(), component.order_,
+                                   [](const PassEntry& e, std::uint64_t order) { return e.order < order; });
+  const auto index = static_cast<std::size_t>(at - updatePass_.begin());
+  if (at != updatePass_.end() && at->order == component.order_) {
+    at->component = &component;  // its place was kept
+  } else {
+    updatePass_.insert(at, {component.order_, &component});
+    // Within a running pass: one placed behind the pass waits for the next; one ahead of it that
+    // existed when the pass began is met in this one, as it would be had it never left.
+    if (passRunning_) {
+      if (index <= passIndex_) {
+        ++passIndex_;
+        ++passEnd_;
+      } else if (component.order_ < passFirstNewOrder_) {
+        ++passEnd_;
+      }
+    }
+  }
+}
+
+void World::LeavePass(PassEntry& entry) {
+  entry.component->inUpdatePass_ = false;
+  entry.component = nullptr;
+  componentsHaveGaps_ = true;
+}
+
 void World::RunUpdate() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
-    if (!component || !component->live_ || component->owner_->destroyed_) continue;
+  passRunning_ = true;
+  passFirstNewOrder_ = nextOrder_;
+  passEnd_ = updatePass_.size();
+  for (passIndex_ = 0; passIndex_ < passEnd_; ++passIndex_) {
+    Component* component = updatePass_[passIndex_].component;
+    if (!component) continue;
+    if (!component->live_) {
+      LeavePass(updatePass_[passIndex_]);
+      continue;
+    }
+    if (component->owner_->destroyed_) continue;
     if (!component->started_) {
       component->started_ = true;
       component->Start();
-      if (components_[i] != component || !component->live_) continue;
+      if (updatePass_[passIndex_].component != component || !component->live_) continue;
     }
     component->Update();
+    if (!component->hasFrameWork_ && updatePass_[passIndex_].component == component) {
+      LeavePass(updatePass_[passIndex_]);
+    }
   }
+  passRunning_ = false;
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -198,7 +247,8 @@ void World::FinishFrame() {
   pendingDestroy_.clear();
   if (componentsHaveGaps_) {
     std::erase(components_, nullptr);
-    componentsHaveGaps_ = false;
+    if (!passRunning_) std::erase_if(updatePass_, [](const PassEntry& entry) { return !entry.component; });
+    componentsHaveGaps_ = passRunning_;
   }
 }
 

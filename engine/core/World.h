@@ -1,6 +1,7 @@
 #pragma once
 // The device's object tree: creates, clones and destroys objects, keeps some across scene loads,
 // and drives the components' lifecycle once per frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,7 +72,22 @@ class World {
 
   Scheduler& scheduler_;
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> components_;  // update order = creation order; null = removed
+  std::vector<Component*> components_;  // creation order; null = removed
+  // The update pass: the live components in creation order, less those started and known to have
+  // no per-frame work, so that a screen's many passive or hidden elements cost nothing. A component
+  // that comes alive joins it at its place; one met not live leaves it. Null = left.
+  struct PassEntry {
+    std::uint64_t order;
+    Component* component;
+  };
+  void JoinPass(Component& component);
+  void LeavePass(PassEntry& entry);
+  std::vector<PassEntry> updatePass_;
+  std::uint64_t nextOrder_ = 0;
+  // While a pass runs: where it is, where it ends, and the first order registered during it.
+  bool passRunning_ = false;
+  std::size_t passIndex_ = 0, passEnd_ = 0;
+  std::uint64_t passFirstNewOrder_ = 0;
   std::vector<Ref<GameObject>> pendingDestroy_;
   Vec2 screenSize_{1280, 720};
   Insets safeAreaInsets_{};

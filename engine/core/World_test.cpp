@@ -191,3 +191,38 @@ TEST_F(WorldTest, SiblingOrderAndReparenting) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Starts like any component but has no per-frame work of its own.
+struct Passive : Cloneable<Passive> {
+  std::string tag;
+  void Start() override {
+    if (journal) journal->push_back(tag + ".Start");
+  }
+};
+
+TEST_F(WorldTest, ComponentsWithoutFrameWorkStartAndTheOthersKeepTheirUpdateOrder) {
+  auto& first = world.Create("first");
+  first.AddComponent<Recorder>().tag = "a";
+  first.AddComponent<Passive>().tag = "p";
+  auto& second = world.Create("second");
+  second.AddComponent<Recorder>().tag = "b";
+  auto& late = world.Create("late");
+  late.SetActive(false);
+  late.AddComponent<Passive>().tag = "q";
+  late.AddComponent<Recorder>().tag = "c";
+  harness.Step(2);
+  first.SetActive(false);
+  late.SetActive(true);
+  calls.clear();
+  harness.Step();
+  first.SetActive(true);
+  harness.Step(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b.Update", "q.Start", "c.Start", "c.Update", "a.OnEnable", "a.Update",
+                                             "b.Update", "c.Update", "a.Update", "b.Update", "c.Update"}));
+}
+
+}  // namespace
+}  // namespace engine

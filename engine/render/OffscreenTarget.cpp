@@ -1,6 +1,6 @@
 #include "engine/render/OffscreenTarget.h"
 
-#include <SDL_image.h>
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -24,11 +24,6 @@ void OffscreenTarget::Draw(const World& world) {
   SDL_RenderFlush(output_.get());
 }
 
-Status OffscreenTarget::SavePng(const std::filesystem::path& file) const {
-  if (IMG_SavePNG(surface_.get(), file.c_str()) != 0) {
-    return Error{"cannot write " + file.string() + ": " + IMG_GetError()};
-  }
-  return {};
-}
+Status OffscreenTarget::SavePng(const std::filesystem::path& file) const { return WritePng(*surface_, file); }
 
 }  // namespace engine

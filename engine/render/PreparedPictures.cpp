@@ -15,6 +15,17 @@ std::size_t BytesOf(const SDL_Rect& bounds) {
   return static_cast<std::size_t>(bounds.w) * static_cast<std::size_t>(bounds.h) * 4;
 }
 
+// What the run-length encoding keeps of an ARGB8888 drawing: the pixels that show, and a little
+// per row for the runs.
+std::size_t EncodedBytesOf(const SDL_Surface& pixels) {
+  std::size_t shown = 0;
+  for (int y = 0; y < pixels.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels.pixels) + y * pixels.pitch);
+    for (int x = 0; x < pixels.w; ++x) shown += (row[x] >> 24) != 0;
+  }
+  return shown * 4 + static_cast<std::size_t>(pixels.h) * 8;
+}
+
 // A quad of the key's own: whole-pixel offsets removed, the rest rounded as the key keeps it.
 ScreenQuad QuadOf(int acrossX, int acrossY, int downX, int downY, int phaseX, int phaseY) {
   const auto eighths = [](int value) { return static_cast<float>(value) / 8.0f; };
@@ -67,17 +78,18 @@ void PreparedPictures::Prepare(const Key& key, Entry& entry) {
     entry.tried = true;
     return;
   }
-  if (!MakeRoom(bytes)) return;  // tried again once older drawings have gone
+  if (!MakeRoom(bytes)) return;  // room for the whole bounds; tried again once older drawings have gone
   entry.tried = true;
   const SDL_Color tint{static_cast<Uint8>(key.tint >> 24), static_cast<Uint8>(key.tint >> 16),
                        static_cast<Uint8>(key.tint >> 8), static_cast<Uint8>(key.tint)};
   ResampledPicture resampled = ResampleQuad(*entry.picture, quad, tint);
   if (!resampled.pixels) return;
   SDL_SetSurfaceBlendMode(resampled.pixels.get(), SDL_BLENDMODE_BLEND);
+  entry.bytes = EncodedBytesOf(*resampled.pixels);
   SDL_SetSurfaceRLE(resampled.pixels.get(), 1);
   entry.pixels = std::move(resampled.pixels);
   entry.topLeft = resampled.topLeft;
-  bytesUsed_ += bytes;
+  bytesUsed_ += entry.bytes;
 }
 
 bool PreparedPictures::MakeRoom(std::size_t bytes) {
@@ -89,7 +101,7 @@ bool PreparedPictures::MakeRoom(std::size_t bytes) {
   std::sort(idle.begin(), idle.end(), [](auto p, auto q) { return p->second.lastUsed < q->second.lastUsed; });
   for (auto it : idle) {
     if (bytesUsed_ + bytes <= kMemoryBudget) break;
-    bytesUsed_ -= BytesOf({0, 0, it->second.pixels->w, it->second.pixels->h});
+    Drop(it->second);
     entries_.erase(it);
   }
   return bytesUsed_ + bytes <= kMemoryBudget;
@@ -101,7 +113,7 @@ void PreparedPictures::EndFrame() {
     const Entry& entry = item.second;
     // A drawing asked for once is remembered for the next frame only.
     if (frame_ - entry.lastUsed <= (entry.tried ? kUnusedFramesKept : 1)) return false;
-    if (entry.pixels) bytesUsed_ -= BytesOf({0, 0, entry.pixels->w, entry.pixels->h});
+    Drop(entry);
     return true;
   });
 }

@@ -5,7 +5,9 @@
 // triangles and scale and blend pixel by pixel. A drawing is prepared the second time it is asked
 // for in consecutive frames, so that animations, which change their drawings every frame, never
 // pay for it. Prepared drawings are kept while drawn, dropped after kUnusedFramesKept frames
-// unused, and the least recently used make room when the memory budget is full.
+// unused (long enough for a picture turning through a fixed set of angles to come round again),
+// and the least recently used make room when the memory budget is full. A drawing's memory is what
+// its encoding keeps: its pixels that are not fully transparent.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,8 +19,8 @@ namespace engine {
 
 class PreparedPictures {
  public:
-  static constexpr std::uint64_t kUnusedFramesKept = 60;
-  static constexpr std::size_t kMemoryBudget = std::size_t{32} << 20;  // bytes of pixels
+  static constexpr std::uint64_t kUnusedFramesKept = 600;
+  static constexpr std::size_t kMemoryBudget = std::size_t{32} << 20;  // bytes of kept pixels
   // Larger drawings (beyond a full screen of a big tablet) are left to the renderer.
   static constexpr std::size_t kLargestDrawing = kMemoryBudget / 4;
 
@@ -51,12 +53,14 @@ class PreparedPictures {
     std::shared_ptr<SDL_Surface> picture;  // held so that no other picture takes its address
     SurfaceHandle pixels;
     SDL_Point topLeft{};
+    std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
     bool tried = false;
   };
 
   void Prepare(const Key& key, Entry& entry);
   bool MakeRoom(std::size_t bytes);
+  void Drop(const Entry& entry) { bytesUsed_ -= entry.bytes; }
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::size_t bytesUsed_ = 0;

@@ -2,12 +2,57 @@
 
 #include <SDL_image.h>
 
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
 namespace {
+
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+
+// The GL driver's renderer string for an SDL renderer drawing through GL, or empty.
+std::string GlDeviceOf(SDL_Renderer* output) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(output, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+  if (!SDL_GL_GetCurrentContext()) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* device = getString ? getString(kGlRenderer) : nullptr;
+  return device ? reinterpret_cast<const char*>(device) : "";
+}
+
+Result<RendererHandle> OpenOutput(SDL_Window* window, RendererKind kind, Log& log) {
+  if (kind != RendererKind::Software) {
+    RendererHandle hardware(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (hardware) {
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(hardware.get(), &info);
+      const std::string device = GlDeviceOf(hardware.get());
+      const std::string described = std::string(info.name) + (device.empty() ? "" : " on " + device);
+      if (kind == RendererKind::Hardware || !IsSoftwareRasteriser(device)) {
+        log.Info("Drawing with the hardware renderer (" + described + ")");
+        return hardware;
+      }
+      log.Info("Drawing with the software renderer: " + described + " is a software rasteriser");
+    } else {
+      log.Info(std::string("Drawing with the software renderer: no hardware renderer (") + SDL_GetError() + ")");
+    }
+  } else {
+    log.Info("Drawing with the software renderer, as asked");
+  }
+  // Both: the renderer itself, and the window surface it draws into, which SDL would otherwise put
+  // on a GL texture of its own.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  RendererHandle software(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  if (!software) return Error{std::string("cannot draw into the window: ") + SDL_GetError()};
+  return software;
+}
+
 bool OnSomeDisplay(const SDL_Rect& window) {
   for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
     SDL_Rect bounds;
@@ -36,9 +81,9 @@ Result<std::unique_ptr<WindowTarget>> WindowTarget::Open(const Options& options,
   target->windowed_ = target->CurrentPlacement();
   if (!options.iconPath.empty()) target->SetIcon(options.iconPath, resources, log);
   if (options.fullscreen) target->SetFullscreen(true);
-  target->output_.reset(SDL_CreateRenderer(target->window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
-  if (!target->output_) target->output_.reset(SDL_CreateRenderer(target->window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!target->output_) return Error{std::string("cannot draw into the window: ") + SDL_GetError()};
+  auto output = OpenOutput(target->window_.get(), options.renderer, log);
+  if (!output) return output.error();
+  target->output_ = std::move(output.value());
   target->renderer_ = std::make_unique<Renderer>(target->output_.get(), nullptr, resources, log);
   return target;
 }
@@ -124,8 +169,7 @@ Status WindowTarget::SavePng(const std::filesystem::path& file) const {
   if (SDL_RenderReadPixels(output_.get(), nullptr, SDL_PIXELFORMAT_RGB888, frame->pixels, frame->pitch) != 0) {
     return Error{std::string("cannot read the window back: ") + SDL_GetError()};
   }
-  if (IMG_SavePNG(frame.get(), file.c_str()) != 0) return Error{"cannot write " + file.string() + ": " + IMG_GetError()};
-  return {};
+  return WritePng(*frame, file);
 }
 
 void WindowTarget::Present() { SDL_RenderPresent(output_.get()); }

@@ -1,6 +1,7 @@
 #pragma once
-// A resizable desktop window that the world is drawn into, with SDL's renderer for it (hardware
-// when available, software otherwise). Output pixels may differ from window units on high-density
+// A resizable desktop window that the world is drawn into, with SDL's renderer for it: hardware on
+// a real graphics device, SDL's software renderer where the GL driver is a software rasteriser or
+// no hardware renderer opens, or the one asked for. The choice is logged. Output pixels may differ from window units on high-density
 // screens; the world's screen should match the drawable size.
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Result.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RendererChoice.h"
 #include "engine/render/SdlLibraries.h"
 
 namespace engine {
@@ -22,6 +24,7 @@ class WindowTarget {
     std::optional<int> x, y;  // none: centred on the first display
     bool fullscreen = false;
     std::string iconPath;  // a picture resource ("UI/AppIcon"); none: the system's default icon
+    RendererKind renderer = RendererKind::Automatic;
   };
   // Where the window is and how large, in window units; for a fullscreen window, the place it
   // returns to.

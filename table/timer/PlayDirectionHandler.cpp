@@ -1,6 +1,7 @@
 #include "table/timer/PlayDirectionHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
@@ -22,7 +23,9 @@ void PlayDirectionHandler::Update() {
   const auto dt = static_cast<float>(engine::Device::Current().GetClock().GameDelta());
   if (auto* arrow = indicators[direction].get()) {
     const float degrees = dt * speed * 60;
-    arrow->Rect().Rotate(direction == 1 ? -degrees : degrees);
+    float& angle = angles[direction];
+    angle = std::fmod(angle + (direction == 1 ? -degrees : degrees), 360.0f);
+    arrow->Rect().localRotation = std::round(angle / kDrawnAngleStep) * kDrawnAngleStep;
   }
   if (wait > 0) {
     wait -= dt;

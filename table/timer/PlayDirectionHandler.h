@@ -1,6 +1,8 @@
 #pragma once
 // The spinning arrow that shows which way the turn passes. A change of direction swaps the arrows
-// and gives the new one a burst of spin that eases back.
+// and gives the new one a burst of spin that eases back. The arrow is drawn at a fixed set of
+// angles, kDrawnAngleStep apart, so that the renderer reuses its drawings as it comes round; at its
+// faint opacity and steady speed the steps do not show.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
@@ -20,6 +22,9 @@ class PlayDirectionHandler : public engine::Cloneable<PlayDirectionHandler>,
   float rotationSpeed = 1;
   float speed = 1;
   float wait = 1;
+  float angles[2] = {0, 0};  // degrees each arrow has turned; drawn to the nearest step
+
+  static constexpr float kDrawnAngleStep = 3;
 
   void SetDirection(int playDirection);
 
