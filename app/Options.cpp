@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "app/simulate/OnlineSimulation.h"
+#include "platform/chat/xmpp/ServerAddress.h"
 
 namespace quorrel {
 
@@ -73,7 +74,9 @@ std::string UsageText() {
          "  --matches N          the number of --simulate-online matches (default 1)\n"
          "  --humans LIST        the human seats of --simulate-online, server indices with 0 (default 0,1,2,3)\n"
          "  --delay MIN-MAX      seconds each way on each device's link (default none)\n"
-         "  --loss P             chance that a message on a link is lost, 0 to 0.5 (default 0)\n";
+         "  --loss P             chance that a message on a link is lost, 0 to 0.5 (default 0)\n"
+         "  --server HOST:PORT   --simulate-online over this chat server instead of in process\n"
+         "  --chat-key FILE      the token key of that server (scripts/chat-server.sh keeps it in DIR/token.key)\n";
 }
 
 engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) {
@@ -145,6 +148,18 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          options.loss = loss.value();
          return {};
        }},
+      {"--server",
+       [&](std::string_view v) -> engine::Status {
+         if (!platform::chat::ParseServerAddress(v)) return engine::Error{"--server needs HOST:PORT"};
+         options.server = std::string(v);
+         return {};
+       }},
+      {"--chat-key",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty()) return engine::Error{"--chat-key needs the path of the chat server's token key"};
+         options.chatKey = std::filesystem::path(v);
+         return {};
+       }},
       {"--width", [&](std::string_view v) { return ReadSide("--width", v, options.width); }},
       {"--height", [&](std::string_view v) { return ReadSide("--height", v, options.height); }},
   };
@@ -184,6 +199,12 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
   if (options.autoplay && !options.headless) return engine::Error{"--autoplay runs only with --headless"};
   if (options.simulateOnline && !options.headless) return engine::Error{"--simulate-online runs only with --headless"};
   if (options.simulateOnline && options.autoplay) return engine::Error{"give either --autoplay or --simulate-online"};
+  if (options.server && !options.simulateOnline) return engine::Error{"--server goes with --simulate-online"};
+  if (options.server && !options.chatKey) return engine::Error{"--server needs --chat-key FILE to sign its logins"};
+  if (options.chatKey && !options.server) return engine::Error{"--chat-key goes with --server"};
+  if (options.server && (options.delayMax > 0 || options.loss > 0)) {
+    return engine::Error{"--delay and --loss need the in-process service, not --server"};
+  }
   if (options.autoplay && (options.screenshot || options.scene)) {
     return engine::Error{"--autoplay takes no --screenshot or --scene"};
   }

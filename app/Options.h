@@ -31,6 +31,10 @@ struct AppOptions {
   double delayMin = 0;
   double delayMax = 0;
   double loss = 0;
+  // A real chat server ("host:port") instead of the in-process one, and the key file its login
+  // tokens are signed with (the self-hosted stack's, kept beside the server).
+  std::optional<std::string> server;
+  std::optional<std::filesystem::path> chatKey;
   std::int32_t seed = 0;
   bool wild = false;
   bool team = false;

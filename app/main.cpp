@@ -14,6 +14,7 @@
 #include "app/Options.h"
 #include "app/WindowLoop.h"
 #include "engine/core/Device.h"
+#include "platform/chat/SelfHostedTokenSource.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -39,6 +40,15 @@ int main(int argc, char** argv) {
   }
 
   if (options.simulateOnline) {
+    std::shared_ptr<platform::chat::ChatTokenSource> tokens;
+    if (options.chatKey) {
+      auto key = platform::chat::LoadTokenKey(*options.chatKey);
+      if (!key) {
+        std::fprintf(stderr, "quorrel: %s\n", key.error().message.c_str());
+        return 2;
+      }
+      tokens = std::make_shared<platform::chat::SelfHostedTokenSource>(key.value());
+    }
     const quorrel::OnlineSimulationOptions simulation{.matches = options.matches,
                                                       .seed = options.seed,
                                                       .humans = options.humans,
@@ -47,7 +57,9 @@ int main(int argc, char** argv) {
                                                       .delayMin = options.delayMin,
                                                       .delayMax = options.delayMax,
                                                       .loss = options.loss,
-                                                      .maxTurns = options.maxTurns};
+                                                      .maxTurns = options.maxTurns,
+                                                      .server = options.server.value_or(""),
+                                                      .tokens = tokens};
     const auto summary = quorrel::RunOnlineSimulation(simulation, std::cout);
     return summary.diverged == 0 ? 0 : 1;
   }

@@ -1,8 +1,9 @@
 #pragma once
-// Several devices of one online match in one process, over the in-process chat service: each
-// device has its own engine device (clocks, objects, settings), a chat-room connection and a
-// match data controller, all in one room. Frames are stepped device by device on one virtual
-// clock; the service's clock moves with it, so link delays are measured in the same seconds.
+// Several devices of one online match in one process, over the in-process chat service or a real
+// chat server: each device has its own engine device (clocks, objects, settings), a chat-room
+// connection and a match data controller, all in one room. Frames are stepped device by device
+// on one virtual clock; the in-process service's clock moves with it, so link delays are measured
+// in the same seconds. Over a real server each frame also leaves the network a short real pause.
 //
 // Seats are given by server index: a listed index has a device of its own, the others are bots
 // the master plays. Server index 0 is the master's device. Human seats may be played by the
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Device.h"
+#include "platform/chat/ChatTokenSource.h"
 #include "platform/chat/InProcessChatService.h"
 
 namespace quorrel {
@@ -32,6 +34,12 @@ struct InProcessMatchOptions {
   double frameStep = 1.0 / 30.0;
   std::uint64_t serviceSeed = 1;  // the service's losses and duplicates
   std::filesystem::path dataDir;  // each device gets a folder below; empty: a temporary folder
+  // A real chat server ("host:port") and where its login tokens come from; empty: in process.
+  std::string server;
+  std::shared_ptr<platform::chat::ChatTokenSource> tokens;
+  // Names the match's users and room apart from other matches on the same server.
+  std::string matchId;
+  double realPausePerFrame = 0.0005;  // seconds, over a real server
 };
 
 // What one device holds at a moment, by server index, for comparing devices.
@@ -78,7 +86,9 @@ class InProcessMatch {
   Member* MemberAt(int serverIndex);
   // The device at server index 0; it is always there (members are kept in server-index order).
   Member& Master() { return *members_.front(); }
-  static std::string UserIdOf(int serverIndex);
+  // The user id of a server index, and the room, of this match.
+  std::string UserIdOf(int serverIndex) const;
+  std::string RoomName() const;
   double Now() const { return now_; }
   static constexpr const char* kRoomName = "match-room";
 
@@ -111,6 +121,10 @@ class InProcessMatch {
 
  private:
   void AddMember(int serverIndex);
+  std::unique_ptr<platform::chat::ChatClient> NewClient();
+  bool OverServer() const { return !options_.server.empty(); }
+  // Virtual seconds that waits for the network may take.
+  double NetworkBudget() const { return OverServer() ? 60 : 5; }
   void StepMember(Member& member, double delta);
   void WatchMatch(Member& member);
   int capTurn_ = -1;
