@@ -25,6 +25,7 @@ class LocalChatServer {
   // "127.0.0.1:PORT": the region of its players.
   std::string Address() const;
   int Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
   const std::filesystem::path& Dir() const { return dir_; }
   std::filesystem::path KeyFile() const { return dir_ / "token.key"; }
   std::filesystem::path LogFile() const { return dir_ / "prosody.log"; }

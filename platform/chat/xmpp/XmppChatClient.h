@@ -69,6 +69,10 @@ class XmppChatClient final : public ChatClient {
   void AddFriends(const std::vector<std::string>& userIds) override;
   void RemoveFriends(const std::vector<std::string>& userIds) override;
 
+  // The connection's socket while a session is up, else -1. A program that holds many clients
+  // can wait for these to become readable instead of servicing every client all the time.
+  int Socket() const { return phase_ == Phase::Online ? socket_ : -1; }
+
   // Largest message as JSON text; what the server's stanza limit leaves after escaping.
   static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
   static constexpr std::size_t kMaxNameBytes = 128;
