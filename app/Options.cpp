@@ -75,7 +75,8 @@ std::string UsageText() {
          "  --humans LIST        the human seats of --simulate-online, server indices with 0 (default 0,1,2,3)\n"
          "  --delay MIN-MAX      seconds each way on each device's link (default none)\n"
          "  --loss P             chance that a message on a link is lost, 0 to 0.5 (default 0)\n"
-         "  --server HOST:PORT   --simulate-online over this chat server instead of in process\n"
+         "  --server HOST:PORT   --simulate-online over this chat server instead of in process; several\n"
+         "                       addresses, separated by commas, are the nodes of one cluster\n"
          "  --chat-key FILE      the token key of that server (scripts/chat-server.sh keeps it in DIR/token.key)\n";
 }
 
@@ -150,7 +151,14 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
        }},
       {"--server",
        [&](std::string_view v) -> engine::Status {
-         if (!platform::chat::ParseServerAddress(v)) return engine::Error{"--server needs HOST:PORT"};
+         // Several addresses are the nodes of one clustered server.
+         for (std::size_t start = 0; start <= v.size();) {
+           const std::size_t comma = std::min(v.find(',', start), v.size());
+           if (!platform::chat::ParseServerAddress(v.substr(start, comma - start))) {
+             return engine::Error{"--server needs HOST:PORT or HOST:PORT,HOST:PORT"};
+           }
+           start = comma + 1;
+         }
          options.server = std::string(v);
          return {};
        }},

@@ -95,10 +95,21 @@ std::string InProcessMatch::RoomName() const {
   return options_.matchId.empty() ? std::string(kRoomName) : std::string(kRoomName) + "-" + options_.matchId;
 }
 
-std::unique_ptr<platform::chat::ChatClient> InProcessMatch::NewClient() {
+std::string InProcessMatch::ServerOf(int serverIndex) const {
+  std::vector<std::string> addresses;
+  std::size_t start = 0;
+  while (start <= options_.server.size()) {
+    const std::size_t comma = std::min(options_.server.find(',', start), options_.server.size());
+    addresses.push_back(options_.server.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return addresses[static_cast<std::size_t>(serverIndex) % addresses.size()];
+}
+
+std::unique_ptr<platform::chat::ChatClient> InProcessMatch::NewClient(int serverIndex) {
   if (!OverServer()) return service_.NewClient();
   return std::make_unique<platform::chat::XmppChatClient>(
-      platform::chat::XmppClientOptions{.defaultServer = options_.server}, options_.tokens);
+      platform::chat::XmppClientOptions{.defaultServer = ServerOf(serverIndex)}, options_.tokens);
 }
 
 std::vector<InProcessMatch::Member*> InProcessMatch::Members() {
@@ -145,7 +156,7 @@ void InProcessMatch::AddMember(int serverIndex) {
   engine::GameObject& carrier = device.GetWorld().Create("Multiplayer");
   device.GetWorld().KeepAcrossScenes(carrier);
   member->connection = &carrier.AddComponent<ChatRoomConnection>();
-  member->connection->SetClient(NewClient());
+  member->connection->SetClient(NewClient(serverIndex));
   member->controller = &carrier.AddComponent<MultiplayerDataController>();
   member->controller->IsMultiplayer = true;
   auto watch = std::make_unique<MemberWatch>(*this, *member);
@@ -156,7 +167,7 @@ void InProcessMatch::AddMember(int serverIndex) {
 
 bool InProcessMatch::Connect() {
   for (Member* member : Members()) {
-    On(member->serverIndex, [&] { (void)member->connection->Connect(member->userId, options_.server); });
+    On(member->serverIndex, [&] { (void)member->connection->Connect(member->userId, OverServer() ? ServerOf(member->serverIndex) : std::string()); });
   }
   if (!RunUntil([&] { return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->connection->IsConnected(); }); },
                 NetworkBudget())) {
@@ -327,7 +338,7 @@ bool InProcessMatch::Restart(int serverIndex) {
   Member& member = *added;
   member.controller->IsMultiplayer = false;  // a fresh start: the snapshot brings the match back
   std::sort(members_.begin(), members_.end(), [](const auto& a, const auto& b) { return a->serverIndex < b->serverIndex; });
-  On(serverIndex, [&] { (void)member.connection->Connect(member.userId, options_.server); });
+  On(serverIndex, [&] { (void)member.connection->Connect(member.userId, ServerOf(serverIndex)); });
   if (!RunUntil([&] { return member.connection->IsConnected(); }, NetworkBudget())) return false;
   const std::string room = platform::chat::CanonicalName(RoomName());
   On(serverIndex, [&] { member.connection->JoinNewRoomAndLeaveOlder(room, nullptr); });

@@ -35,6 +35,8 @@ struct InProcessMatchOptions {
   std::uint64_t serviceSeed = 1;  // the service's losses and duplicates
   std::filesystem::path dataDir;  // each device gets a folder below; empty: a temporary folder
   // A real chat server ("host:port") and where its login tokens come from; empty: in process.
+  // Several addresses, separated by commas, are the nodes of one clustered server: the device at
+  // server index k connects to the k-th (round the list).
   std::string server;
   std::shared_ptr<platform::chat::ChatTokenSource> tokens;
   // Names the match's users and room apart from other matches on the same server.
@@ -121,7 +123,8 @@ class InProcessMatch {
 
  private:
   void AddMember(int serverIndex);
-  std::unique_ptr<platform::chat::ChatClient> NewClient();
+  std::unique_ptr<platform::chat::ChatClient> NewClient(int serverIndex);
+  std::string ServerOf(int serverIndex) const;
   bool OverServer() const { return !options_.server.empty(); }
   // Virtual seconds that waits for the network may take.
   double NetworkBudget() const { return OverServer() ? 60 : 5; }

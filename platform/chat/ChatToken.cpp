@@ -32,4 +32,25 @@ engine::Result<std::string> MakeChatToken(std::string_view key, std::string_view
   return signed_part + "." + hex.data();
 }
 
+bool ChatTokenIsValid(std::string_view key, std::string_view userId, std::string_view token, std::int64_t now) {
+  constexpr std::string_view kPrefix = "qt1.";
+  if (!IsChatUserId(userId) || token.size() > 256 || !token.starts_with(kPrefix)) return false;
+  const std::string_view rest = token.substr(kPrefix.size());
+  const std::size_t firstDot = rest.find('.');
+  if (firstDot == std::string_view::npos || rest.substr(0, firstDot) != userId) return false;
+  const std::string_view afterId = rest.substr(firstDot + 1);
+  const std::size_t secondDot = afterId.find('.');
+  if (secondDot == std::string_view::npos) return false;
+  const std::string_view expiryText = afterId.substr(0, secondDot);
+  if (expiryText.empty() || expiryText.size() > 15 ||
+      !std::all_of(expiryText.begin(), expiryText.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  const std::int64_t expiry = std::stoll(std::string(expiryText));
+  if (expiry <= now) return false;
+  const auto expected = MakeChatToken(key, userId, expiry);
+  if (!expected || expected.value().size() != token.size()) return false;
+  return sodium_memcmp(expected.value().data(), token.data(), token.size()) == 0;
+}
+
 }  // namespace platform::chat

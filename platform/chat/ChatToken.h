@@ -18,4 +18,8 @@ bool IsChatUserId(std::string_view userId);
 // The signed token; fails on an unusable user id or an empty key.
 engine::Result<std::string> MakeChatToken(std::string_view key, std::string_view userId, std::int64_t expiry);
 
+// Whether the token lets this user id log in at this moment (unix seconds): it names exactly
+// this id, has not expired and carries the key's signature. The servers' own checks do the same.
+bool ChatTokenIsValid(std::string_view key, std::string_view userId, std::string_view token, std::int64_t now);
+
 }  // namespace platform::chat

@@ -23,6 +23,20 @@ TEST(ChatToken, IsTheSignedUserIdAndExpiryInLowerCaseHex) {
   EXPECT_FALSE(IsChatUserId("a.b"));
 }
 
+TEST(ChatToken, OpensOnlyItsOwnUserIdUntilItExpires) {
+  const std::string token = MakeChatToken(kKey, "u0", 5000).value();
+  EXPECT_TRUE(ChatTokenIsValid(kKey, "u0", token, 4999));
+  EXPECT_FALSE(ChatTokenIsValid(kKey, "u0", token, 5000));
+  EXPECT_FALSE(ChatTokenIsValid(kKey, "u1", token, 10));
+  EXPECT_FALSE(ChatTokenIsValid("another key of at least 32 bytes!", "u0", token, 10));
+  std::string upper = token;
+  for (char& c : upper) c = static_cast<char>(std::toupper(c));
+  EXPECT_FALSE(ChatTokenIsValid(kKey, "u0", "qt1.u0.9000." + token.substr(token.rfind('.') + 1), 10));
+  for (const std::string& bad : {std::string(), std::string("qt1.u0"), std::string("qt1.u0.x.y"), token + "0", upper}) {
+    EXPECT_FALSE(ChatTokenIsValid(kKey, "u0", bad, 10)) << bad;
+  }
+}
+
 TEST(SelfHostedTokenSource, AnswersOnTheNextServiceWithATokenThatLastsItsLifetime) {
   SelfHostedTokenSource source(kKey, 600, [] { return std::int64_t{1000}; });
   std::string token;

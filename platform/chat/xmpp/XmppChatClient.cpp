@@ -509,6 +509,13 @@ void XmppChatClient::SendJoin(const Room& room) {
   SendStanza(presence);
 }
 
+void XmppChatClient::SendLeave(const std::string& channel) {
+  xmpp_stanza_t* presence = xmpp_presence_new(ctx_);
+  xmpp_stanza_set_type(presence, "unavailable");
+  xmpp_stanza_set_to(presence, (RoomJid(channel) + "/" + settings_.userId).c_str());
+  SendStanza(presence);
+}
+
 void XmppChatClient::SendRoomConfiguration(const Room& room) {
   xmpp_stanza_t* iq = xmpp_iq_new(ctx_, "set", ("config-" + std::to_string(nextId_++)).c_str());
   xmpp_stanza_set_to(iq, RoomJid(room.name).c_str());
@@ -535,10 +542,7 @@ void XmppChatClient::Unsubscribe(std::string_view channel) {
   WhenOnline([this, name] {
     Room* room = FindRoom(name);
     if (!room) return;
-    xmpp_stanza_t* presence = xmpp_presence_new(ctx_);
-    xmpp_stanza_set_type(presence, "unavailable");
-    xmpp_stanza_set_to(presence, (RoomJid(name) + "/" + settings_.userId).c_str());
-    SendStanza(presence);
+    SendLeave(name);
     // A join still on its way is forgotten; the server's answer to it is then dropped.
     if (!room->joined) std::erase_if(rooms_, [&](const Room& r) { return r.name == name; });
   });
@@ -645,7 +649,8 @@ void XmppChatClient::HandlePresence(xmpp_stanza_t* stanza) {
 
   if (from.domain == options_.roomDomain) {
     const std::string channel = ChannelOfRoomNode(from.node);
-    if (channel.empty() || from.resource.empty()) return Drop("a room presence from an unusable address");
+    if (channel.empty()) return Drop("a room presence from an unusable address (" + std::string(fromText).substr(0, 160) + ")");
+    if (from.resource.empty()) return;  // the room's own presence (ejabberd announces its picture): nobody's entry
     RoomPresence presence;
     presence.channel = channel;
     presence.nick = from.resource;
@@ -703,8 +708,9 @@ void XmppChatClient::ApplyRoomPresence(const RoomPresence& presence) {
                                                               std::chrono::duration<double>(options_.lockedRoomRetryPause));
       return;
     }
-    const SubscribeResult result =
-        presence.condition == "service-unavailable" ? SubscribeResult::Full : SubscribeResult::Failed;
+    // Prosody refuses a full room with service-unavailable, ejabberd with resource-constraint.
+    const bool full = presence.condition == "service-unavailable" || presence.condition == "resource-constraint";
+    const SubscribeResult result = full ? SubscribeResult::Full : SubscribeResult::Failed;
     if (result == SubscribeResult::Failed) Note("chat: could not enter room " + channel + ": " + presence.condition);
     std::erase_if(rooms_, [&](const Room& r) { return r.name == channel; });
     if (listener_) listener_->OnSubscribed(channel, result);
@@ -735,6 +741,15 @@ void XmppChatClient::ApplyRoomPresence(const RoomPresence& presence) {
     room->retryAt = {};
     room->nickToId[presence.nick] = settings_.userId;
     room->occupants.push_back(settings_.userId);
+    // A server that does not hold rooms to their limit (ejabberd lets owners in past it, and
+    // joins race before the limit is set) lets in whoever finds more occupants than the limit at
+    // its entry: that one leaves again. A limit of 1 only sizes a room made anew (a rejoin).
+    if (room->limit > 1 && static_cast<int>(room->occupants.size()) > room->limit) {
+      SendLeave(channel);
+      std::erase_if(rooms_, [&](const Room& r) { return r.name == channel; });
+      if (listener_) listener_->OnSubscribed(channel, SubscribeResult::Full);
+      return;
+    }
     if (presence.statuses.count(201)) SendRoomConfiguration(*room);
     if (listener_) listener_->OnSubscribed(channel, SubscribeResult::Subscribed);
     return;

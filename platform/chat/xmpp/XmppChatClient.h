@@ -124,6 +124,7 @@ class XmppChatClient final : public ChatClient {
   void ApplyRoomPresence(const RoomPresence& presence);
 
   void SendJoin(const Room& room);
+  void SendLeave(const std::string& channel);
   void SendRoomConfiguration(const Room& room);
   void SendStanza(_xmpp_stanza_t* stanza);  // takes the stanza
   static engine::Result<std::string> BodyOf(const nlohmann::json& message);
