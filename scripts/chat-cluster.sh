@@ -61,6 +61,8 @@ CFG
 prepare_node a "$port" "$((port + 10))-$((port + 11))"
 prepare_node b "$((port + 1))" "$((port + 12))-$((port + 13))"
 chown -R ejabberd:ejabberd "$dir"
+setpriv --reuid=ejabberd --regid=ejabberd --init-groups test -w "$dir" ||
+  { echo "chat-cluster: the ejabberd user cannot reach $dir (a folder above it is closed)" >&2; exit 1; }
 
 ctl() {
   local name="$1"; shift
@@ -70,13 +72,25 @@ ctl() {
 }
 
 # The Erlang port mapper the nodes start is stopped afterwards, unless it was there before.
-live_epmd() { ps -C epmd -o pid=,stat= | awk '$2 !~ /Z/ { print $1 }'; }
+live_epmd() { { ps -C epmd -o pid=,stat= || true; } | awk '$2 !~ /Z/ { print $1 }'; }
 epmd_before=" $(live_epmd | tr '\n' ' ') "
 pids=()
 stop() {
   trap - EXIT INT TERM
+  # The Erlang machines write their own pids; a TERM makes each stop in order.
+  for name in a b; do
+    [ -s "$dir/$name/ejabberd.pid" ] && kill "$(cat "$dir/$name/ejabberd.pid")" 2> /dev/null || true
+  done
   for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2> /dev/null || true; done
+  for name in a b; do
+    if [ -s "$dir/$name/ejabberd.pid" ]; then
+      pid="$(cat "$dir/$name/ejabberd.pid")"
+      for _ in $(seq 1 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+      kill -9 "$pid" 2> /dev/null || true
+      rm -f "$dir/$name/ejabberd.pid"
+    fi
+  done
   for pid in $(live_epmd); do
     case "$epmd_before" in *" $pid "*) ;; *) kill "$pid" 2> /dev/null || true ;; esac
   done
