@@ -70,12 +70,18 @@ class Member final : public ChatListener {
   std::unique_ptr<XmppChatClient> client;
   bool connected = false;
   bool subscribed = false;
+  SubscribeResult result = SubscribeResult::Failed;
+  bool answered = false;
   std::vector<double>* latencies = nullptr;
   long long* received = nullptr;
 
   void OnConnected() override { connected = true; }
   void OnDisconnected() override { connected = false; }
-  void OnSubscribed(const std::string&, SubscribeResult result) override { subscribed = result == SubscribeResult::Subscribed; }
+  void OnSubscribed(const std::string&, SubscribeResult answer) override {
+    subscribed = answer == SubscribeResult::Subscribed;
+    result = answer;
+    answered = true;
+  }
   void OnPublicMessage(const std::string&, const std::string& sender, const nlohmann::json& message) override {
     if (sender == userId || !message.contains("t")) return;
     latencies->push_back(static_cast<double>(NowNanos() - message["t"].get<long long>()) / 1e6);
@@ -148,6 +154,17 @@ int RunWorker(const Settings& settings, const std::shared_ptr<ChatTokenSource>& 
   bool ready = waitFor([&] { return std::all_of(members.begin(), members.end(), [](const auto& m) { return m->connected; }); }, 60);
   for (auto& member : members) member->client->Subscribe("load-" + member->userId.substr(4, member->userId.find('-') - 4), 4);
   ready = ready && waitFor([&] { return std::all_of(members.begin(), members.end(), [](const auto& m) { return m->subscribed; }); }, 60);
+  if (!ready) {
+    int offline = 0, full = 0, failed = 0, unanswered = 0;
+    for (const auto& member : members) {
+      if (!member->connected) ++offline;
+      else if (!member->answered) ++unanswered;
+      else if (member->result == SubscribeResult::Full) ++full;
+      else if (member->result == SubscribeResult::Failed) ++failed;
+    }
+    std::fprintf(stderr, "chat_load: matches %d-%d not ready: %d offline, %d unanswered, %d full, %d failed\n", first,
+                 first + count - 1, offline, unanswered, full, failed);
+  }
   const char state = ready ? 'R' : 'F';
   WriteAll(readyPipe, &state, 1);
   char go = 0;
