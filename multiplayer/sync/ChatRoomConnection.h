@@ -39,7 +39,7 @@ class ChatRoomConnection final : public engine::Cloneable<ChatRoomConnection, Mu
   void DisconnectImmediately() override;
 
   // ChatListener.
-  void OnConnected() override { isConnected = true; }
+  void OnConnected() override;
   void OnDisconnected() override { isConnected = false; }
   void OnPublicMessage(const std::string& channel, const std::string& sender, const nlohmann::json& message) override;
   void OnPrivateMessage(const std::string& sender, const nlohmann::json& message) override;

@@ -4,9 +4,13 @@
 
 #include <memory>
 
+#include <sys/socket.h>
+
+#include "multiplayer/sync/ChatRoomConnection.h"
 #include "multiplayer/sync/InProcessMatch.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "platform/chat/SelfHostedTokenSource.h"
+#include "platform/chat/xmpp/XmppChatClient.h"
 #include "platform/testing/LocalChatServer.h"
 
 namespace quorrel {
@@ -56,7 +60,26 @@ TEST_F(OnlineMatchOverServerTest, ASeededMatchEndsAsInProcessWithEveryDeviceAgre
   EXPECT_EQ(overServer, inProcess);
 }
 
-TEST_F(OnlineMatchOverServerTest, ADeviceThatLostItsConnectionRejoinsAndAgreesAtTheEnd) {
+TEST_F(OnlineMatchOverServerTest, ADeviceWhoseConnectionBreaksReconnectsRejoinsAndAgreesAtTheEnd) {
+  InProcessMatch match(Over({.humans = {0, 1, 2, 3}, .seed = 41}));
+  ASSERT_TRUE(match.Connect());
+  ASSERT_TRUE(match.StartMatch());
+  const auto turn = [&](int k) { return match.MemberAt(k)->controller->turnCounter; };
+  ASSERT_TRUE(match.RunUntil([&] { return turn(0) >= 5; }, 120));
+  ChatRoomConnection& cut = *match.MemberAt(2)->connection;
+  auto* client = dynamic_cast<platform::chat::XmppChatClient*>(cut.Client());
+  ASSERT_NE(client, nullptr);
+  ASSERT_GE(client->Socket(), 0);
+  ::shutdown(client->Socket(), SHUT_RDWR);
+  ASSERT_TRUE(match.RunUntil([&] { return !cut.IsConnected(); }, 10));
+  ASSERT_TRUE(match.RunUntil([&] { return cut.IsConnected() && cut.PlayersInRoom().size() == 4; }, 600));
+  // What it missed while away it gets from the master (the missing turns, or the snapshot).
+  ASSERT_TRUE(match.RunUntil([&] { return turn(2) >= turn(0) && turn(2) > 0; }, 60));
+  EXPECT_EQ(match.PlayToEnd(200, 3000), InProcessMatch::Outcome::Decided);
+  EXPECT_EQ(match.Differences(), "");
+}
+
+TEST_F(OnlineMatchOverServerTest, ADeviceThatWasClosedMidMatchRejoinsAndAgreesAtTheEnd) {
   InProcessMatch match(Over({.humans = {0, 1, 2, 3}, .seed = 41}));
   ASSERT_TRUE(match.Connect());
   ASSERT_TRUE(match.StartMatch());
