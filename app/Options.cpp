@@ -9,7 +9,8 @@
 #include <tuple>
 
 #include "app/simulate/OnlineSimulation.h"
-#include "platform/chat/xmpp/ServerAddress.h"
+#include "multiplayer/MessageChecks.h"
+#include "platform/chat/ServerChatClient.h"
 
 namespace quorrel {
 
@@ -63,6 +64,8 @@ std::string UsageText() {
          "  --frames N           stop after N frames\n"
          "  --seconds S          stop after S seconds of game time\n"
          "  --width W --height H size of the window or picture in pixels (default 1280 x 720)\n"
+         "  --assets DIR         the game's asset directory (also QUORREL_ASSETS=DIR); by default the one\n"
+         "                       beside the program, then the one under its install prefix\n"
          "  --scene NAME         start in that scene (\"menu\", \"game4\") instead of the start scene\n"
          "  --autoplay N         with --headless: play N matches against the computer and print every move\n"
          "  --seed S             the shared generator's first seed for --autoplay (default 0)\n"
@@ -75,9 +78,15 @@ std::string UsageText() {
          "  --humans LIST        the human seats of --simulate-online, server indices with 0 (default 0,1,2,3)\n"
          "  --delay MIN-MAX      seconds each way on each device's link (default none)\n"
          "  --loss P             chance that a message on a link is lost, 0 to 0.5 (default 0)\n"
-         "  --server HOST:PORT   --simulate-online over this chat server instead of in process; several\n"
-         "                       addresses, separated by commas, are the nodes of one cluster\n"
-         "  --chat-key FILE      the token key of that server (scripts/chat-server.sh keeps it in DIR/token.key)\n";
+         "  --bot                with --headless and --server: play online, found by matchmaking, by the\n"
+         "                       computer rule; prints every move with seats as server indices and\n"
+         "                       \"M STATE X\" after each match (--matches, --wild, --team, --seed, --max-turns)\n"
+         "  --server HOST:PORT   the chat server of --bot, or of --simulate-online instead of in process;\n"
+         "                       for --simulate-online several addresses, separated by commas, are the\n"
+         "                       nodes of one cluster\n"
+         "  --chat-key FILE      the token key of that server, to sign its logins (scripts/chat-server.sh\n"
+         "                       keeps it in DIR/token.key)\n"
+         "  --user ID            the player id of --bot (default: the device's identifier)\n";
 }
 
 engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) {
@@ -124,6 +133,7 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          const auto seed = ParseNumber<std::int32_t>(v);
          if (!seed) return engine::Error{"--seed needs a whole number that fits in 32 bits"};
          options.seed = *seed;
+         options.seedGiven = true;
          return {};
        }},
       {"--max-turns", [&](std::string_view v) { return ReadCount("--max-turns", v, 1, 100000000, options.maxTurns); }},
@@ -154,8 +164,8 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          // Several addresses are the nodes of one clustered server.
          for (std::size_t start = 0; start <= v.size();) {
            const std::size_t comma = std::min(v.find(',', start), v.size());
-           if (!platform::chat::ParseServerAddress(v.substr(start, comma - start))) {
-             return engine::Error{"--server needs HOST:PORT or HOST:PORT,HOST:PORT"};
+           if (auto address = platform::chat::ParseServerAddress(v.substr(start, comma - start)); !address) {
+             return engine::Error{"--server: " + address.error().message};
            }
            start = comma + 1;
          }
@@ -168,14 +178,35 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          options.chatKey = std::filesystem::path(v);
          return {};
        }},
-      {"--width", [&](std::string_view v) { return ReadSide("--width", v, options.width); }},
-      {"--height", [&](std::string_view v) { return ReadSide("--height", v, options.height); }},
+      {"--user",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty() || v.size() > 64 || !CheckUserId(v)) return engine::Error{"--user needs a usable player id"};
+         options.user = std::string(v);
+         return {};
+       }},
+      {"--width",
+       [&](std::string_view v) {
+         options.sizeGiven = true;
+         return ReadSide("--width", v, options.width);
+       }},
+      {"--height",
+       [&](std::string_view v) {
+         options.sizeGiven = true;
+         return ReadSide("--height", v, options.height);
+       }},
+      {"--assets",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty()) return engine::Error{"--assets needs a directory"};
+         options.assets = std::filesystem::path(v);
+         return {};
+       }},
   };
   const std::map<std::string_view, bool*> flags{{"--help", &options.help},
                                                 {"--headless", &options.headless},
                                                 {"--wild", &options.wild},
                                                 {"--team", &options.team},
-                                                {"--simulate-online", &options.simulateOnline}};
+                                                {"--simulate-online", &options.simulateOnline},
+                                                {"--bot", &options.bot}};
 
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -207,14 +238,23 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
   if (options.autoplay && !options.headless) return engine::Error{"--autoplay runs only with --headless"};
   if (options.simulateOnline && !options.headless) return engine::Error{"--simulate-online runs only with --headless"};
   if (options.simulateOnline && options.autoplay) return engine::Error{"give either --autoplay or --simulate-online"};
-  if (options.server && !options.simulateOnline) return engine::Error{"--server goes with --simulate-online"};
+  if (options.autoplay && (options.screenshot || options.scene)) {
+    return engine::Error{"--autoplay takes no --screenshot or --scene"};
+  }
+  if (options.bot && !options.headless) return engine::Error{"--bot runs only with --headless"};
+  if (options.bot && !options.server) return engine::Error{"--bot needs --server HOST:PORT"};
+  if (options.bot && (options.autoplay || options.simulateOnline)) {
+    return engine::Error{"give only one of --bot, --autoplay and --simulate-online"};
+  }
+  if (options.server && !options.bot && !options.simulateOnline) {
+    return engine::Error{"--server goes with --bot or --simulate-online"};
+  }
+  if (!options.user.empty() && !options.bot) return engine::Error{"--user goes with --bot"};
+  if (options.bot && options.server->find(',') != std::string::npos) return engine::Error{"--bot takes one --server address"};
   if (options.server && !options.chatKey) return engine::Error{"--server needs --chat-key FILE to sign its logins"};
   if (options.chatKey && !options.server) return engine::Error{"--chat-key goes with --server"};
   if (options.server && (options.delayMax > 0 || options.loss > 0)) {
     return engine::Error{"--delay and --loss need the in-process service, not --server"};
-  }
-  if (options.autoplay && (options.screenshot || options.scene)) {
-    return engine::Error{"--autoplay takes no --screenshot or --scene"};
   }
   if (options.screenshot && !options.HasLimit()) options.frames = 1;
   return options;

@@ -20,6 +20,8 @@ struct AppOptions {
   std::optional<double> seconds;        // stop after this many game seconds
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  // --width or --height: the window takes that size, not the remembered one
+  std::optional<std::filesystem::path> assets;  // the asset directory, instead of searching for it
   std::optional<std::string> scene;  // start in this scene instead of the start scene
 
   // Headless matches against the computer (see app/autoplay/Autoplay.h).
@@ -31,14 +33,18 @@ struct AppOptions {
   double delayMin = 0;
   double delayMax = 0;
   double loss = 0;
-  // A real chat server ("host:port") instead of the in-process one, and the key file its login
-  // tokens are signed with (the self-hosted stack's, kept beside the server).
-  std::optional<std::string> server;
+  // With --server (below): the key file that the chat server's login tokens are signed with (the
+  // self-hosted stack's, kept beside the server).
   std::optional<std::filesystem::path> chatKey;
   std::int32_t seed = 0;
   bool wild = false;
   bool team = false;
   int maxTurns = 1000;
+  // A headless online player against a chat server (app/online/OnlineBotClient.h).
+  bool bot = false;
+  std::optional<std::string> server;  // HOST:PORT; for --simulate-online also a list of cluster nodes
+  std::string user;                   // empty: the device's identifier
+  bool seedGiven = false;
 
   bool HasLimit() const { return frames || seconds; }
   // True once the run has gone as far as its limit asks.

@@ -1,11 +1,13 @@
 // The game's executable: reads the command line, builds the scene and runs it in a window, or
 // headless on a virtual clock when asked to or when a screenshot is wanted without a display.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/online/OnlineBotRun.h"
 #include "app/simulate/OnlineSimulation.h"
 #include "app/GameSetup.h"
 #include "shell/menu/Scenes.h"
@@ -28,6 +30,12 @@ int main(int argc, char** argv) {
     std::fputs(quorrel::UsageText().c_str(), stdout);
     return 0;
   }
+  // Every device of this process reads the assets from the one directory named or found here.
+  if (options.assets) setenv(engine::Resources::kAssetDirVariable, options.assets->c_str(), 1);
+  if (const auto assets = engine::Resources::FindAssetDir(); !assets) {
+    std::fprintf(stderr, "quorrel: %s\n", assets.error().message.c_str());
+    return 1;
+  }
 
   if (options.autoplay) {
     const quorrel::AutoplayOptions autoplay{.matches = *options.autoplay,
@@ -39,16 +47,29 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (options.simulateOnline) {
-    std::shared_ptr<platform::chat::ChatTokenSource> tokens;
-    if (options.chatKey) {
-      auto key = platform::chat::LoadTokenKey(*options.chatKey);
-      if (!key) {
-        std::fprintf(stderr, "quorrel: %s\n", key.error().message.c_str());
-        return 2;
-      }
-      tokens = std::make_shared<platform::chat::SelfHostedTokenSource>(key.value());
+  // The chat server's login tokens. The self-hosted stack signs them here with its server's key;
+  // with the cloud backend, its token source takes this place.
+  std::shared_ptr<platform::chat::ChatTokenSource> tokens;
+  if (options.chatKey) {
+    auto key = platform::chat::LoadTokenKey(*options.chatKey);
+    if (!key) {
+      std::fprintf(stderr, "quorrel: %s\n", key.error().message.c_str());
+      return 2;
     }
+    tokens = std::make_shared<platform::chat::SelfHostedTokenSource>(key.value());
+  }
+
+  if (options.bot) {
+    quorrel::OnlineBotOptions bot{.userId = options.user,
+                                  .matches = options.matches,
+                                  .wild = options.wild,
+                                  .team = options.team,
+                                  .maxTurns = options.maxTurns};
+    if (options.seedGiven) bot.seed = options.seed;
+    return quorrel::RunOnlineBot(bot, platform::chat::ParseServerAddress(*options.server).value(), tokens, std::cout);
+  }
+
+  if (options.simulateOnline) {
     const quorrel::OnlineSimulationOptions simulation{.matches = options.matches,
                                                       .seed = options.seed,
                                                       .humans = options.humans,
@@ -65,6 +86,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Device device({.name = "quorrel"});
+  device.GetLog().Info("Assets from " + device.GetResources().AssetDir().string());
   device.GetWorld().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   {
     engine::DeviceScope scope(device);

@@ -9,7 +9,8 @@ packages=(
   nlohmann-json3-dev libsodium-dev
   libstrophe-dev prosody ejabberd openssl
   fonts-dejavu-core
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -45,11 +45,6 @@ class MemberWatch final : public MatchObserver {
   InProcessMatch::Member& member_;
 };
 
-std::vector<std::string> Sorted(std::vector<std::string> codes) {
-  std::sort(codes.begin(), codes.end());
-  return codes;
-}
-
 std::string Join(const std::vector<std::string>& codes) {
   std::string text;
   for (const auto& code : codes) text += (text.empty() ? "" : " ") + code;
@@ -351,22 +346,7 @@ DeviceMatchState InProcessMatch::StateOf(int serverIndex) {
   Member* member = MemberAt(serverIndex);
   if (!member) return state;
   if (member->capped) return *member->capped;
-  On(serverIndex, [&] {
-    const MultiplayerDataController& controller = *member->controller;
-    GameController* table = GameController::Instance();
-    state.turn = controller.turnCounter;
-    state.winner = member->winner;
-    state.over = table && table->phase == TurnPhase::Over;
-    if (!table) return;
-    for (const OnlinePlayerData& seat : controller.OnlinePlayers) {
-      const int local = seat.localIndex;
-      state.hands.push_back(local >= 0 && local < table->SeatCount()
-                                ? Sorted(table->players[static_cast<std::size_t>(local)]->hand->SerializeHand())
-                                : std::vector<std::string>{});
-    }
-    if (auto* pile = TableHandler::Instance()) state.pile = pile->SerializeTable();
-    if (auto* deck = CardDeck::Instance()) state.deck = deck->SerializeDeck();
-  });
+  On(serverIndex, [&] { state = CaptureDeviceMatchState(*member->controller, member->winner); });
   return state;
 }
 

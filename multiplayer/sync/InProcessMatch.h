@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Device.h"
+#include "multiplayer/sync/DeviceMatchState.h"
 #include "platform/chat/ChatTokenSource.h"
 #include "platform/chat/InProcessChatService.h"
 
@@ -42,18 +43,6 @@ struct InProcessMatchOptions {
   // Names the match's users and room apart from other matches on the same server.
   std::string matchId;
   double realPausePerFrame = 0.0005;  // seconds, over a real server
-};
-
-// What one device holds at a moment, by server index, for comparing devices.
-struct DeviceMatchState {
-  std::vector<std::vector<std::string>> hands;  // each sorted, by server index
-  std::vector<std::string> pile;
-  std::vector<std::string> deck;
-  int winner = -1;  // server index of the winning seat, -1 while undecided
-  int turn = -1;
-  bool over = false;
-
-  bool operator==(const DeviceMatchState&) const = default;
 };
 
 class InProcessMatch {

@@ -102,6 +102,10 @@ engine::Routine HudUI::HideAll() {
   gameObject().SetActive(false);
 }
 
+void HudUI::OnApplicationPause(bool paused) {
+  if (paused && PauseUI::IsSinglePlayerMatch() && PauseUI::CanPause()) PauseUI::ShowUI();
+}
+
 void HudUI::OnButton(const engine::GameObject& control) {
   const std::string& name = control.Name();
   if (name == "Pause") {

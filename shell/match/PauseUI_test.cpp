@@ -42,6 +42,21 @@ TEST_F(PauseTest, PausingOutsideSinglePlayerLeavesGameTimeRunning) {
   EXPECT_EQ(table.TimeScale(), 1);
 }
 
+TEST_F(PauseTest, GoingToTheBackgroundPausesOnlyASinglePlayerMatch) {
+  table.StartAndWaitForLocalDraw(17);
+  table.harness.device().GetWorld().SendApplicationPause(true);
+  ASSERT_NE(PauseUI::Instance(), nullptr);
+  EXPECT_EQ(table.TimeScale(), 0);
+  table.harness.device().GetWorld().SendApplicationPause(false);
+  EXPECT_EQ(table.TimeScale(), 0) << "coming back leaves the player to resume";
+
+  ASSERT_TRUE(table.harness.Tap("Close"));
+  ASSERT_TRUE(table.RunUntil([] { return PauseUI::Instance() == nullptr; }, 1));
+  MatchSettings::Current().AllowPause = false;
+  table.harness.device().GetWorld().SendApplicationPause(true);
+  EXPECT_EQ(PauseUI::Instance(), nullptr) << "play goes on for the others";
+}
+
 TEST_F(PauseTest, QuitAsksFirstAndYesLeavesForTheMenu) {
   table.harness.device().Settings().SetString(kCurrentRoomKey, "room-7");
   table.StartAndWaitForLocalDraw(17);

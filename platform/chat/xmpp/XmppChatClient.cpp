@@ -1,6 +1,7 @@
 #include "platform/chat/xmpp/XmppChatClient.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -13,7 +14,7 @@
 
 #include "engine/core/Device.h"
 #include "platform/chat/ChatToken.h"
-#include "platform/chat/xmpp/ServerAddress.h"
+#include "platform/chat/ServerChatClient.h"
 
 namespace platform::chat {
 
@@ -32,6 +33,15 @@ constexpr int kMaxReadTurns = 256;
 constexpr std::size_t kMaxEscapedBodyBytes = 192 * 1024;
 
 thread_local int t_lastSocket = -1;
+
+// The only place where a connection without TLS is allowed: this machine's loopback interface.
+bool IsLoopbackHost(const std::string& host) {
+  if (host == "localhost") return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
 
 struct Jid {
   std::string node;
@@ -278,7 +288,7 @@ void XmppChatClient::StartConnecting(const std::string& token) {
   cancelWorker_ = false;
   phase_ = Phase::Connecting;
   const std::string jid = settings_.userId + "@" + options_.domain + "/" + kResource;
-  worker_ = std::thread([this, jid, token, host = address.host, port = address.port, flags] {
+  worker_ = std::thread([this, jid, token, host = address.host, port = static_cast<unsigned short>(address.port), flags] {
     xmpp_conn_set_flags(conn_, flags);
     xmpp_conn_set_jid(conn_, jid.c_str());
     xmpp_conn_set_pass(conn_, token.c_str());
