@@ -690,8 +690,18 @@ void XmppChatClient::HandlePresence(xmpp_stanza_t* stanza) {
 
   if (from.domain != options_.domain) return Drop("a presence from another server");
   const std::string user = CanonicalName(from.node);
+  if (type == "subscribe" && IsChatUserId(user) && user != settings_.userId) {
+    // Our Prosody approves a follower itself; a server that asks (ejabberd) gets the same answer.
+    Deliver([this, user] {
+      xmpp_stanza_t* approval = xmpp_presence_new(ctx_);
+      xmpp_stanza_set_type(approval, "subscribed");
+      xmpp_stanza_set_to(approval, (user + "@" + options_.domain).c_str());
+      SendStanza(approval);
+    });
+    return;
+  }
   if (type == "subscribe" || type == "subscribed" || type == "unsubscribe" || type == "unsubscribed" || type == "probe") {
-    return;  // the server approves and answers these itself
+    return;  // the server answers these itself
   }
   if (user == settings_.userId) return;
   if (!IsChatUserId(user)) return Drop("a presence from an unusable user id");
@@ -778,12 +788,18 @@ void XmppChatClient::HandleIq(xmpp_stanza_t* stanza) {
   }
   if (type && (std::strcmp(type, "get") == 0 || std::strcmp(type, "set") == 0)) {
     // Requests this client does not serve are answered as the protocol asks, so nobody waits.
-    xmpp_stanza_t* reply = xmpp_stanza_reply(stanza);
-    xmpp_stanza_set_type(reply, "error");
-    xmpp_stanza_t* error = Adopt(reply, Element(ctx_, "error"));
-    xmpp_stanza_set_type(error, "cancel");
-    Adopt(error, Element(ctx_, "service-unavailable", kStanzaErrorsNs));
-    SendStanza(reply);
+    // The answer leaves from Service: nothing is sent from inside the library's reading.
+    const char* from = xmpp_stanza_get_from(stanza);
+    const char* id = xmpp_stanza_get_id(stanza);
+    if (!from || !id) return;
+    Deliver([this, to = std::string(from), id = std::string(id)] {
+      xmpp_stanza_t* reply = xmpp_iq_new(ctx_, "error", id.c_str());
+      xmpp_stanza_set_to(reply, to.c_str());
+      xmpp_stanza_t* error = Adopt(reply, Element(ctx_, "error"));
+      xmpp_stanza_set_type(error, "cancel");
+      Adopt(error, Element(ctx_, "service-unavailable", kStanzaErrorsNs));
+      SendStanza(reply);
+    });
   }
 }
 
