@@ -86,13 +86,28 @@ std::string UsageText() {
          "                       nodes of one cluster\n"
          "  --chat-key FILE      the token key of that server, to sign its logins (scripts/chat-server.sh\n"
          "                       keeps it in DIR/token.key)\n"
-         "  --user ID            the player id of --bot (default: the device's identifier)\n";
+         "  --user ID            the player id of --bot (default: the device's identifier)\n"
+         "  --replay FILE        with --headless: rebuild a recorded match, print it as --autoplay does and\n"
+         "                       fail when it does not come out as recorded\n"
+         "  --replays DIR        keep the replays of the --autoplay matches under DIR/Replays\n";
 }
 
 engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) {
   AppOptions options;
   using Reader = std::function<engine::Status(std::string_view)>;
   const std::map<std::string_view, Reader> valued{
+      {"--replays",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty()) return engine::Error{"--replays needs a directory"};
+         options.replays = std::filesystem::path(v);
+         return {};
+       }},
+      {"--replay",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty()) return engine::Error{"--replay needs a file name"};
+         options.replay = std::filesystem::path(v);
+         return {};
+       }},
       {"--screenshot",
        [&](std::string_view v) -> engine::Status {
          if (v.empty()) return engine::Error{"--screenshot needs a file name"};
@@ -242,6 +257,11 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
     return engine::Error{"--autoplay takes no --screenshot or --scene"};
   }
   if (options.bot && !options.headless) return engine::Error{"--bot runs only with --headless"};
+  if (options.replays && !options.autoplay) return engine::Error{"--replays goes with --autoplay"};
+  if (options.replay && !options.headless) return engine::Error{"--replay runs only with --headless"};
+  if (options.replay && (options.autoplay || options.simulateOnline || options.bot || options.screenshot)) {
+    return engine::Error{"--replay takes no --autoplay, --simulate-online, --bot or --screenshot"};
+  }
   if (options.bot && !options.server) return engine::Error{"--bot needs --server HOST:PORT"};
   if (options.bot && (options.autoplay || options.simulateOnline)) {
     return engine::Error{"give only one of --bot, --autoplay and --simulate-online"};

@@ -45,6 +45,10 @@ struct AppOptions {
   std::optional<std::string> server;  // HOST:PORT; for --simulate-online also a list of cluster nodes
   std::string user;                   // empty: the device's identifier
   bool seedGiven = false;
+  // A recorded match to rebuild and print (app/replay/ReplayRun.h).
+  std::optional<std::filesystem::path> replay;
+  // Where --autoplay keeps its matches' replays.
+  std::optional<std::filesystem::path> replays;
 
   bool HasLimit() const { return frames || seconds; }
   // True once the run has gone as far as its limit asks.

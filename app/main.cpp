@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/replay/ReplayRun.h"
 #include "app/online/OnlineBotRun.h"
 #include "app/simulate/OnlineSimulation.h"
 #include "app/GameSetup.h"
@@ -42,9 +43,16 @@ int main(int argc, char** argv) {
                                             .seed = options.seed,
                                             .wild = options.wild,
                                             .team = options.team,
-                                            .maxTurns = options.maxTurns};
+                                            .maxTurns = options.maxTurns,
+                                            .replayDir = options.replays};
     quorrel::RunAutoplay(autoplay, std::cout);
     return 0;
+  }
+
+  if (options.replay) {
+    const auto replayed = quorrel::RunReplay(*options.replay, std::cout);
+    if (!replayed.reason.empty()) std::fprintf(stderr, "quorrel: %s\n", replayed.reason.c_str());
+    return replayed.exitCode();
   }
 
   // The chat server's login tokens. The self-hosted stack signs them here with its server's key;
