@@ -2,7 +2,8 @@
 # Starts the scale-out chat server, two clustered ejabberd nodes on the loopback interface, in
 # the foreground until Ctrl-C or SIGTERM:
 #   scripts/chat-cluster.sh DIR PORT
-# Node a takes clients on PORT and holds the rooms; node b takes clients on PORT+1. DIR holds the
+# Node a takes clients on PORT and holds the rooms; node b takes clients on PORT+1; the nodes use
+# PORT+10 to PORT+13 among themselves and PORT+20 for their port mapper. DIR holds the
 # nodes' folders, the login check (built as build/server/quorrel_chat_extauth, or the program
 # named by QUORREL_EXTAUTH) and the token key, made once with mode 0600 when absent.
 # Needs root: the nodes run as the ejabberd user.
@@ -64,17 +65,18 @@ chown -R ejabberd:ejabberd "$dir"
 setpriv --reuid=ejabberd --regid=ejabberd --init-groups test -w "$dir" ||
   { echo "chat-cluster: the ejabberd user cannot reach $dir (a folder above it is closed)" >&2; exit 1; }
 
+# The cluster has a port mapper of its own on PORT+20, started and stopped here by its pid.
+epmd_port=$((port + 20))
 ctl() {
   local name="$1"; shift
-  setpriv --reuid=ejabberd --regid=ejabberd --init-groups env HOME="$dir" ERL_EPMD_ADDRESS=127.0.0.1 \
+  setpriv --reuid=ejabberd --regid=ejabberd --init-groups \
+    env HOME="$dir" ERL_EPMD_ADDRESS=127.0.0.1 ERL_EPMD_PORT="$epmd_port" \
     ejabberdctl --config-dir "$dir/$name" --ctl-config "$dir/$name/ejabberdctl.cfg" --node "$(node_name "$name")" \
     --spool "$dir/$name/spool" --logs "$dir/$name/logs" "$@"
 }
 
-# The Erlang port mapper the nodes start is stopped afterwards, unless it was there before.
-live_epmd() { { ps -C epmd -o pid=,stat= || true; } | awk '$2 !~ /Z/ { print $1 }'; }
-epmd_before=" $(live_epmd | tr '\n' ' ') "
 pids=()
+epmd_pid=""
 stop() {
   trap - EXIT INT TERM
   # The Erlang machines write their own pids; a TERM makes each stop in order.
@@ -91,14 +93,14 @@ stop() {
       rm -f "$dir/$name/ejabberd.pid"
     fi
   done
-  for pid in $(live_epmd); do
-    case "$epmd_before" in *" $pid "*) ;; *) kill "$pid" 2> /dev/null || true ;; esac
-  done
+  [ -n "$epmd_pid" ] && kill "$epmd_pid" 2> /dev/null && wait "$epmd_pid" 2> /dev/null || true
 }
 trap stop EXIT INT TERM
 
 # Each node holds one descriptor per player.
 ulimit -n 65536 2> /dev/null || true
+setpriv --reuid=ejabberd --regid=ejabberd --init-groups epmd -address 127.0.0.1 -port "$epmd_port" &
+epmd_pid=$!
 for name in a b; do
   ctl "$name" foreground > "$dir/$name/logs/console.log" 2>&1 &
   pids+=($!)

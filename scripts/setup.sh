@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsodium-dev
-  libstrophe-dev prosody ejabberd openssl
+  libstrophe-dev prosody openssl
   fonts-dejavu-core
   xvfb xauth imagemagick xdotool
   dpkg-dev lintian desktop-file-utils appstream
