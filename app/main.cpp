@@ -16,6 +16,7 @@
 #include "app/PlayerServicesSetup.h"
 #include "app/Options.h"
 #include "app/WindowLoop.h"
+#include "engine/core/DataDirLock.h"
 #include "engine/core/Device.h"
 #include "platform/chat/SelfHostedTokenSource.h"
 
@@ -93,7 +94,14 @@ int main(int argc, char** argv) {
     return summary.diverged == 0 ? 0 : 1;
   }
 
-  engine::Device device({.name = "quorrel"});
+  // Held to the end of the run: a second game on the same folder would save over this one's files.
+  const std::filesystem::path dataDir = engine::DefaultDataDir();
+  const auto lock = engine::DataDirLock::Acquire(dataDir);
+  if (!lock) {
+    std::fprintf(stderr, "quorrel: %s\n", lock.error().message.c_str());
+    return 4;
+  }
+  engine::Device device({.name = "quorrel", .dataDir = dataDir});
   device.GetLog().Info("Assets from " + device.GetResources().AssetDir().string());
   device.GetWorld().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   {

@@ -10,6 +10,7 @@
 #include "multiplayer/LocalPlayer.h"
 #include "multiplayer/sync/ChatRoomConnection.h"
 #include "multiplayer/sync/ControllerMatchSync.h"
+#include "multiplayer/sync/MatchChatSync.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/SeatList.h"
 #include "platform/chat/xmpp/XmppChatClient.h"
@@ -138,7 +139,8 @@ void InProcessMatch::AddMember(int serverIndex) {
   engine::Device& device = *member->device;
   engine::DeviceScope scope(device);
   engine::InstallUiSystems(device);
-  device.Scenes().Register(kTableSceneName, [](engine::World& world) { BuildTableScene(world); });
+  device.Scenes().Register(kTableSceneName,
+                           [decorate = options_.decorateTable](engine::World& world) { BuildTableScene(world, decorate); });
   MatchSync::Install(std::make_unique<ControllerMatchSync>());
   auto& settings = MatchSettings::Current();
   settings.IsWildCardEnabled = options_.wild;
@@ -148,12 +150,15 @@ void InProcessMatch::AddMember(int serverIndex) {
   LocalPlayer::Current().shortProfile = {{"N", "Player " + std::to_string(serverIndex)}, {"A", nlohmann::json::object()},
                                          {"F", ""}, {"f", "0"}};
 
+  if (options_.setUpDevice) options_.setUpDevice();
+
   engine::GameObject& carrier = device.GetWorld().Create("Multiplayer");
   device.GetWorld().KeepAcrossScenes(carrier);
   member->connection = &carrier.AddComponent<ChatRoomConnection>();
   member->connection->SetClient(NewClient(serverIndex));
   member->controller = &carrier.AddComponent<MultiplayerDataController>();
   member->controller->IsMultiplayer = true;
+  carrier.AddComponent<MatchChatSync>();
   auto watch = std::make_unique<MemberWatch>(*this, *member);
   MatchObservers::Add(watch.get());
   member->watch = std::move(watch);

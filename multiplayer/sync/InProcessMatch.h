@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Device.h"
+#include "engine/core/GameObject.h"
 #include "multiplayer/sync/DeviceMatchState.h"
 #include "platform/chat/ChatTokenSource.h"
 #include "platform/chat/InProcessChatService.h"
@@ -43,6 +44,9 @@ struct InProcessMatchOptions {
   // Names the match's users and room apart from other matches on the same server.
   std::string matchId;
   double realPausePerFrame = 0.0005;  // seconds, over a real server
+  // Run on each device with it current: once when it is made, and on its table as it is built.
+  std::function<void()> setUpDevice;
+  std::function<void(engine::GameObject& canvas)> decorateTable;
 };
 
 class InProcessMatch {
