@@ -83,7 +83,11 @@ std::string UsageText() {
          "  --bot                with --headless and --server: play online, found by matchmaking, by the\n"
          "                       computer rule; prints every move with seats as server indices and\n"
          "                       \"M STATE X\" after each match (--matches, --wild, --team, --seed, --max-turns)\n"
-         "  --server HOST:PORT   the chat server of --bot\n"
+         "  --server HOST:PORT   the chat server of --bot, or of --simulate-online instead of in process;\n"
+         "                       for --simulate-online several addresses, separated by commas, are the\n"
+         "                       nodes of one cluster\n"
+         "  --chat-key FILE      the token key of that server, to sign its logins (scripts/chat-server.sh\n"
+         "                       keeps it in DIR/token.key)\n"
          "  --user ID            the player id of --bot (default: the device's identifier)\n"
          "  --replay FILE        with --headless: rebuild a recorded match, print it as --autoplay does and\n"
          "                       fail when it does not come out as recorded\n"
@@ -181,10 +185,21 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
        }},
       {"--server",
        [&](std::string_view v) -> engine::Status {
-         if (auto address = platform::chat::ParseServerAddress(v); !address) {
-           return engine::Error{"--server: " + address.error().message};
+         // Several addresses are the nodes of one clustered server.
+         for (std::size_t start = 0; start <= v.size();) {
+           const std::size_t comma = std::min(v.find(',', start), v.size());
+           if (auto address = platform::chat::ParseServerAddress(v.substr(start, comma - start)); !address) {
+             return engine::Error{"--server: " + address.error().message};
+           }
+           start = comma + 1;
          }
          options.server = std::string(v);
+         return {};
+       }},
+      {"--chat-key",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty()) return engine::Error{"--chat-key needs the path of the chat server's token key"};
+         options.chatKey = std::filesystem::path(v);
          return {};
        }},
       {"--user",
@@ -260,7 +275,16 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
   if (options.bot && (options.autoplay || options.simulateOnline)) {
     return engine::Error{"give only one of --bot, --autoplay and --simulate-online"};
   }
-  if ((options.server || !options.user.empty()) && !options.bot) return engine::Error{"--server and --user go with --bot"};
+  if (options.server && !options.bot && !options.simulateOnline) {
+    return engine::Error{"--server goes with --bot or --simulate-online"};
+  }
+  if (!options.user.empty() && !options.bot) return engine::Error{"--user goes with --bot"};
+  if (options.bot && options.server->find(',') != std::string::npos) return engine::Error{"--bot takes one --server address"};
+  if (options.server && !options.chatKey) return engine::Error{"--server needs --chat-key FILE to sign its logins"};
+  if (options.chatKey && !options.server) return engine::Error{"--chat-key goes with --server"};
+  if (options.server && (options.delayMax > 0 || options.loss > 0)) {
+    return engine::Error{"--delay and --loss need the in-process service, not --server"};
+  }
   if (options.screenshot && !options.HasLimit()) options.frames = 1;
   return options;
 }

@@ -35,13 +35,16 @@ struct AppOptions {
   double delayMin = 0;
   double delayMax = 0;
   double loss = 0;
+  // With --server (below): the key file that the chat server's login tokens are signed with (the
+  // self-hosted stack's, kept beside the server).
+  std::optional<std::filesystem::path> chatKey;
   std::int32_t seed = 0;
   bool wild = false;
   bool team = false;
   int maxTurns = 1000;
   // A headless online player against a chat server (app/online/OnlineBotClient.h).
   bool bot = false;
-  std::optional<std::string> server;  // HOST:PORT
+  std::optional<std::string> server;  // HOST:PORT; for --simulate-online also a list of cluster nodes
   std::string user;                   // empty: the device's identifier
   bool seedGiven = false;
   // A recorded match to rebuild and print (app/replay/ReplayRun.h).

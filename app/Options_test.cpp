@@ -36,6 +36,13 @@ TEST(OptionsTest, DefaultsToAWindowOfLandscapeSizeAndAOneFrameScreenshot) {
   EXPECT_TRUE(Parse({"--help"}).value().help);
 }
 
+TEST(OptionsTest, ReadsTheChatServerOfTheOnlineSimulation) {
+  const auto parsed = Parse({"--headless", "--simulate-online", "--server", "127.0.0.1:5347", "--chat-key", "/srv/chat/token.key"});
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  EXPECT_EQ(parsed.value().server, "127.0.0.1:5347");
+  EXPECT_EQ(parsed.value().chatKey, std::filesystem::path("/srv/chat/token.key"));
+}
+
 TEST(OptionsTest, RefusesWhatItCannotUse) {
   const std::vector<std::vector<std::string_view>> refused{
       {"--fullscreen"},
@@ -58,6 +65,11 @@ TEST(OptionsTest, RefusesWhatItCannotUse) {
       {"--frames", "3", "--seconds", "1"},
       {"--frames", "3", "--frames", "4"},
       {"--headless=yes"},
+      {"--headless", "--simulate-online", "--server", "127.0.0.1:5222"},
+      {"--headless", "--simulate-online", "--server", "host:99999", "--chat-key", "k"},
+      {"--headless", "--simulate-online", "--server", "a:1", "--chat-key", "k", "--loss", "0.1"},
+      {"--headless", "--server", "a:1", "--chat-key", "k"},
+      {"--headless", "--simulate-online", "--chat-key", "k"},
   };
   for (const auto& args : refused) {
     std::string line;

@@ -74,7 +74,9 @@ expect 2 "--bot runs only with --headless" --bot --server 127.0.0.1:5222
 expect 2 "--bot needs --server HOST:PORT" --headless --bot
 expect 2 "--server: the server port must be a number from 1 to 65535" --headless --bot --server 127.0.0.1:99999
 expect 2 "--user needs a usable player id" --headless --bot --server 127.0.0.1:5222 --user ""
-expect 2 "--server and --user go with --bot" --headless --server 127.0.0.1:5222
+expect 2 "--server goes with --bot or --simulate-online" --headless --server 127.0.0.1:5222
+expect 2 "--server needs --chat-key FILE" --headless --bot --server 127.0.0.1:5222
+expect 2 "--bot takes one --server address" --headless --bot --server 127.0.0.1:5222,127.0.0.1:5223 --chat-key k
 
 if [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
   fail "the headless screenshot is not a PNG"

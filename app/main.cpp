@@ -18,6 +18,7 @@
 #include "app/WindowLoop.h"
 #include "engine/core/DataDirLock.h"
 #include "engine/core/Device.h"
+#include "platform/chat/SelfHostedTokenSource.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -54,6 +55,19 @@ int main(int argc, char** argv) {
     if (!replayed.reason.empty()) std::fprintf(stderr, "quorrel: %s\n", replayed.reason.c_str());
     return replayed.exitCode();
   }
+
+  // The chat server's login tokens. The self-hosted stack signs them here with its server's key;
+  // with the cloud backend, its token source takes this place.
+  std::shared_ptr<platform::chat::ChatTokenSource> tokens;
+  if (options.chatKey) {
+    auto key = platform::chat::LoadTokenKey(*options.chatKey);
+    if (!key) {
+      std::fprintf(stderr, "quorrel: %s\n", key.error().message.c_str());
+      return 2;
+    }
+    tokens = std::make_shared<platform::chat::SelfHostedTokenSource>(key.value());
+  }
+
   if (options.bot) {
     quorrel::OnlineBotOptions bot{.userId = options.user,
                                   .matches = options.matches,
@@ -61,7 +75,7 @@ int main(int argc, char** argv) {
                                   .team = options.team,
                                   .maxTurns = options.maxTurns};
     if (options.seedGiven) bot.seed = options.seed;
-    return quorrel::RunOnlineBot(bot, platform::chat::ParseServerAddress(*options.server).value(), std::cout);
+    return quorrel::RunOnlineBot(bot, platform::chat::ParseServerAddress(*options.server).value(), tokens, std::cout);
   }
 
   if (options.simulateOnline) {
@@ -73,7 +87,9 @@ int main(int argc, char** argv) {
                                                       .delayMin = options.delayMin,
                                                       .delayMax = options.delayMax,
                                                       .loss = options.loss,
-                                                      .maxTurns = options.maxTurns};
+                                                      .maxTurns = options.maxTurns,
+                                                      .server = options.server.value_or(""),
+                                                      .tokens = tokens};
     const auto summary = quorrel::RunOnlineSimulation(simulation, std::cout);
     return summary.diverged == 0 ? 0 : 1;
   }

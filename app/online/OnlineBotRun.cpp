@@ -6,14 +6,15 @@
 
 namespace quorrel {
 
-int RunOnlineBot(const OnlineBotOptions& options, const platform::chat::ServerAddress& server, std::ostream& out) {
+int RunOnlineBot(const OnlineBotOptions& options, const platform::chat::ServerAddress& server,
+                 std::shared_ptr<platform::chat::ChatTokenSource> tokens, std::ostream& out) {
   // A build or a setting that cannot make the client at all is told at once, not retried.
-  if (auto probe = platform::chat::NewServerChatClient(server); !probe) {
+  if (auto probe = platform::chat::NewServerChatClient(server, tokens); !probe) {
     std::fprintf(stderr, "quorrel: %s\n", probe.error().message.c_str());
     return 1;
   }
-  const auto factory = [server]() -> std::unique_ptr<platform::chat::ChatClient> {
-    auto client = platform::chat::NewServerChatClient(server);
+  const auto factory = [server, tokens]() -> std::unique_ptr<platform::chat::ChatClient> {
+    auto client = platform::chat::NewServerChatClient(server, tokens);
     return client ? std::move(client.value()) : nullptr;
   };
   OnlineBotClient client(options, factory, out);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "multiplayer/sync/InProcessMatch.h"
@@ -17,6 +18,16 @@ double DrawDelay(std::uint64_t& state, double min, double max) {
   state = state * 6364136223846793005ull + 1442695040888963407ull;
   const double unit = static_cast<double>(state >> 11) / static_cast<double>(1ull << 53);
   return min + (max - min) * unit;
+}
+
+// Eight hex digits from the machine's random source.
+std::string RandomRunName() {
+  std::random_device device;
+  const std::uint32_t value = device();
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string name;
+  for (int shift = 28; shift >= 0; shift -= 4) name += kDigits[(value >> shift) & 0xf];
+  return name;
 }
 
 std::optional<double> ParseDecimal(std::string_view text) {
@@ -36,7 +47,10 @@ OnlineSimulationSummary RunOnlineSimulation(const OnlineSimulationOptions& optio
                         .wild = options.wild,
                         .team = options.team,
                         .seed = options.seed,
-                        .serviceSeed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(options.seed)) + 1});
+                        .serviceSeed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(options.seed)) + 1,
+                        .server = options.server,
+                        .tokens = options.tokens,
+                        .matchId = options.server.empty() ? std::string() : RandomRunName()});
   int current = 0;
   match.onMasterMove = [&](int turn, int seat, const std::string& code) {
     out << current << ' ' << turn << ' ' << seat << ' ' << code << '\n';
@@ -49,9 +63,12 @@ OnlineSimulationSummary RunOnlineSimulation(const OnlineSimulationOptions& optio
     return summary;
   }
   std::uint64_t draw = static_cast<std::uint64_t>(static_cast<std::uint32_t>(options.seed)) ^ 0x9e3779b97f4a7c15ull;
-  for (InProcessMatch::Member* member : match.Members()) {
-    match.Service().SetLinkFaults(member->userId, {.delaySeconds = DrawDelay(draw, options.delayMin, options.delayMax),
-                                                   .lossRate = options.loss});
+  // Link faults are the in-process service's; a real server has its own timing.
+  if (options.server.empty()) {
+    for (InProcessMatch::Member* member : match.Members()) {
+      match.Service().SetLinkFaults(member->userId, {.delaySeconds = DrawDelay(draw, options.delayMin, options.delayMax),
+                                                     .lossRate = options.loss});
+    }
   }
   // A turn takes at most the turn time and the takeover waits; a stuck match is given up.
   const double matchSeconds = 40.0 * (options.maxTurns + 2);

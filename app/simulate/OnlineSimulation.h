@@ -1,6 +1,6 @@
 #pragma once
 // Plays online matches headless: the devices of the human seats (server indices, the master at
-// 0) run in one process over the in-process chat service, each human seat played by the computer
+// 0) run in one process over the in-process chat service or a real chat server, each human seat played by the computer
 // rule with no delay, the bots by the master. The master's generator starts at the seed and each
 // match is started anew by the master after the previous one. Prints the master's move log in
 // the autoplay format with seats as server indices, then whether the devices agree:
@@ -11,11 +11,14 @@
 //   M DIVERGED …  what differs (or that the match got stuck)
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "platform/chat/ChatTokenSource.h"
 
 namespace quorrel {
 
@@ -29,6 +32,10 @@ struct OnlineSimulationOptions {
   double delayMax = 0;
   double loss = 0;  // chance that a message over a link is lost
   int maxTurns = 1000;
+  // A real chat server ("host:port") and its token source; empty: the in-process service. Over a
+  // server the run's users and room carry a random name, so runs at once never meet.
+  std::string server;
+  std::shared_ptr<platform::chat::ChatTokenSource> tokens;
 };
 
 struct OnlineSimulationSummary {

@@ -28,6 +28,13 @@ engine::Status ChatRoomConnection::Connect(const std::string& userId, const std:
   return client_->Connect({.appId = "quorrel", .appVersion = kAppVersion, .userId = UserId, .region = region});
 }
 
+void ChatRoomConnection::OnConnected() {
+  isConnected = true;
+  // Back after a broken connection: the room is entered again, and the master, seeing the entry,
+  // sends the seats and the match as they stand.
+  if (!RoomName.empty() && pendingRoom_.empty()) JoinNewRoomAndLeaveOlder(RoomName, nullptr);
+}
+
 bool ChatRoomConnection::IsConnected() const { return client_ && client_->IsConnected(); }
 
 std::vector<std::string> ChatRoomConnection::PlayersInRoom() const {

@@ -40,7 +40,7 @@ class ChatRoomConnection : public engine::Cloneable<ChatRoomConnection, Multipla
   void DisconnectImmediately() override;
 
   // ChatListener.
-  void OnConnected() override { isConnected = true; }
+  void OnConnected() override;
   void OnDisconnected() override { isConnected = false; }
   void OnPublicMessage(const std::string& channel, const std::string& sender, const nlohmann::json& message) override;
   void OnPrivateMessage(const std::string& sender, const nlohmann::json& message) override;

@@ -1,7 +1,9 @@
 #include "multiplayer/sync/InProcessMatch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/ui/CanvasLayout.h"
@@ -11,6 +13,7 @@
 #include "multiplayer/sync/MatchChatSync.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/SeatList.h"
+#include "platform/chat/xmpp/XmppChatClient.h"
 #include "shell/screens/ScreenComponents.h"
 #include "table/cards/CardDeck.h"
 #include "table/cards/PseudoRandom.h"
@@ -79,7 +82,31 @@ InProcessMatch::~InProcessMatch() {
   }
 }
 
-std::string InProcessMatch::UserIdOf(int serverIndex) { return "player" + std::to_string(serverIndex); }
+std::string InProcessMatch::UserIdOf(int serverIndex) const {
+  const std::string id = "player" + std::to_string(serverIndex);
+  return options_.matchId.empty() ? id : id + "-" + options_.matchId;
+}
+
+std::string InProcessMatch::RoomName() const {
+  return options_.matchId.empty() ? std::string(kRoomName) : std::string(kRoomName) + "-" + options_.matchId;
+}
+
+std::string InProcessMatch::ServerOf(int serverIndex) const {
+  std::vector<std::string> addresses;
+  std::size_t start = 0;
+  while (start <= options_.server.size()) {
+    const std::size_t comma = std::min(options_.server.find(',', start), options_.server.size());
+    addresses.push_back(options_.server.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return addresses[static_cast<std::size_t>(serverIndex) % addresses.size()];
+}
+
+std::unique_ptr<platform::chat::ChatClient> InProcessMatch::NewClient(int serverIndex) {
+  if (!OverServer()) return service_.NewClient();
+  return std::make_unique<platform::chat::XmppChatClient>(
+      platform::chat::XmppClientOptions{.defaultServer = ServerOf(serverIndex)}, options_.tokens);
+}
 
 std::vector<InProcessMatch::Member*> InProcessMatch::Members() {
   std::vector<Member*> list;
@@ -128,7 +155,7 @@ void InProcessMatch::AddMember(int serverIndex) {
   engine::GameObject& carrier = device.GetWorld().Create("Multiplayer");
   device.GetWorld().KeepAcrossScenes(carrier);
   member->connection = &carrier.AddComponent<ChatRoomConnection>();
-  member->connection->SetClient(service_.NewClient());
+  member->connection->SetClient(NewClient(serverIndex));
   member->controller = &carrier.AddComponent<MultiplayerDataController>();
   member->controller->IsMultiplayer = true;
   carrier.AddComponent<MatchChatSync>();
@@ -140,20 +167,22 @@ void InProcessMatch::AddMember(int serverIndex) {
 
 bool InProcessMatch::Connect() {
   for (Member* member : Members()) {
-    On(member->serverIndex, [&] { (void)member->connection->Connect(member->userId); });
+    On(member->serverIndex, [&] { (void)member->connection->Connect(member->userId, OverServer() ? ServerOf(member->serverIndex) : std::string()); });
   }
-  if (!RunUntil([&] { return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->connection->IsConnected(); }); }, 5)) {
+  if (!RunUntil([&] { return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->connection->IsConnected(); }); },
+                NetworkBudget())) {
     return false;
   }
+  const std::string room = platform::chat::CanonicalName(RoomName());
   for (Member* member : Members()) {
-    On(member->serverIndex, [&] { member->connection->JoinNewRoomAndLeaveOlder(kRoomName, nullptr); });
+    On(member->serverIndex, [&] { member->connection->JoinNewRoomAndLeaveOlder(room, nullptr); });
   }
   const auto everybodyIn = [&] {
     return std::all_of(members_.begin(), members_.end(), [&](const auto& m) {
-      return m->connection->RoomName == kRoomName && m->connection->PlayersInRoom().size() == members_.size();
+      return m->connection->RoomName == room && m->connection->PlayersInRoom().size() == members_.size();
     });
   };
-  if (!RunUntil(everybodyIn, 5)) return false;
+  if (!RunUntil(everybodyIn, NetworkBudget())) return false;
   On(0, [&] { Master().connection->MasterUserId = Master().userId; });
   return true;
 }
@@ -237,7 +266,11 @@ void InProcessMatch::StepMember(Member& member, double delta) {
 void InProcessMatch::Step() {
   const double delta = options_.frameStep;
   now_ += delta;
-  service_.AdvanceTime(delta);
+  if (OverServer()) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(options_.realPausePerFrame));
+  } else {
+    service_.AdvanceTime(delta);
+  }
   for (auto& member : members_) {
     if (member->frozen) {
       member->frozenFor += delta;
@@ -293,14 +326,15 @@ void InProcessMatch::Freeze(int serverIndex) {
   if (!member || member->frozen) return;
   member->frozen = true;
   member->frozenFor = 0;
-  service_.Freeze(member->userId);
+  // Over a real server a device that is not stepped neither reads nor sends: what comes waits.
+  if (!OverServer()) service_.Freeze(member->userId);
 }
 
 void InProcessMatch::Thaw(int serverIndex) {
   Member* member = MemberAt(serverIndex);
   if (!member || !member->frozen) return;
   member->frozen = false;
-  service_.Thaw(member->userId);
+  if (!OverServer()) service_.Thaw(member->userId);
   // The phone's clocks went on while it was locked: the first frame after it covers that time.
   const double missed = member->frozenFor;
   member->frozenFor = 0;
@@ -310,7 +344,8 @@ void InProcessMatch::Thaw(int serverIndex) {
 void InProcessMatch::Kill(int serverIndex) {
   Member* member = MemberAt(serverIndex);
   if (!member) return;
-  service_.Kill(member->userId);
+  // Over a real server the connection closes with the member's client.
+  if (!OverServer()) service_.Kill(member->userId);
   std::erase_if(members_, [&](const auto& m) { return m.get() == member; });
 }
 
@@ -322,10 +357,11 @@ bool InProcessMatch::Restart(int serverIndex) {
   Member& member = *added;
   member.controller->IsMultiplayer = false;  // a fresh start: the snapshot brings the match back
   std::sort(members_.begin(), members_.end(), [](const auto& a, const auto& b) { return a->serverIndex < b->serverIndex; });
-  On(serverIndex, [&] { (void)member.connection->Connect(member.userId); });
-  if (!RunUntil([&] { return member.connection->IsConnected(); }, 5)) return false;
-  On(serverIndex, [&] { member.connection->JoinNewRoomAndLeaveOlder(kRoomName, nullptr); });
-  if (!RunUntil([&] { return member.connection->RoomName == kRoomName; }, 5)) return false;
+  On(serverIndex, [&] { (void)member.connection->Connect(member.userId, ServerOf(serverIndex)); });
+  if (!RunUntil([&] { return member.connection->IsConnected(); }, NetworkBudget())) return false;
+  const std::string room = platform::chat::CanonicalName(RoomName());
+  On(serverIndex, [&] { member.connection->JoinNewRoomAndLeaveOlder(room, nullptr); });
+  if (!RunUntil([&] { return member.connection->RoomName == room; }, NetworkBudget())) return false;
   return true;
 }
 

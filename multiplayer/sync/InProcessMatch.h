@@ -1,8 +1,9 @@
 #pragma once
-// Several devices of one online match in one process, over the in-process chat service: each
-// device has its own engine device (clocks, objects, settings), a chat-room connection and a
-// match data controller, all in one room. Frames are stepped device by device on one virtual
-// clock; the service's clock moves with it, so link delays are measured in the same seconds.
+// Several devices of one online match in one process, over the in-process chat service or a real
+// chat server: each device has its own engine device (clocks, objects, settings), a chat-room
+// connection and a match data controller, all in one room. Frames are stepped device by device
+// on one virtual clock; the in-process service's clock moves with it, so link delays are measured
+// in the same seconds. Over a real server each frame also leaves the network a short real pause.
 //
 // Seats are given by server index: a listed index has a device of its own, the others are bots
 // the master plays. Server index 0 is the master's device. Human seats may be played by the
@@ -19,6 +20,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "multiplayer/sync/DeviceMatchState.h"
+#include "platform/chat/ChatTokenSource.h"
 #include "platform/chat/InProcessChatService.h"
 
 namespace quorrel {
@@ -35,6 +37,14 @@ struct InProcessMatchOptions {
   double frameStep = 1.0 / 30.0;
   std::uint64_t serviceSeed = 1;  // the service's losses and duplicates
   std::filesystem::path dataDir;  // each device gets a folder below; empty: a temporary folder
+  // A real chat server ("host:port") and where its login tokens come from; empty: in process.
+  // Several addresses, separated by commas, are the nodes of one clustered server: the device at
+  // server index k connects to the k-th (round the list).
+  std::string server;
+  std::shared_ptr<platform::chat::ChatTokenSource> tokens;
+  // Names the match's users and room apart from other matches on the same server.
+  std::string matchId;
+  double realPausePerFrame = 0.0005;  // seconds, over a real server
   // Run on each device with it current: once when it is made, and on its table as it is built.
   std::function<void()> setUpDevice;
   std::function<void(engine::GameObject& canvas)> decorateTable;
@@ -74,7 +84,9 @@ class InProcessMatch {
   Member* MemberAt(int serverIndex);
   // The device at server index 0; it is always there (members are kept in server-index order).
   Member& Master() { return *members_.front(); }
-  static std::string UserIdOf(int serverIndex);
+  // The user id of a server index, and the room, of this match.
+  std::string UserIdOf(int serverIndex) const;
+  std::string RoomName() const;
   double Now() const { return now_; }
   static constexpr const char* kRoomName = "match-room";
 
@@ -110,6 +122,11 @@ class InProcessMatch {
 
  private:
   void AddMember(int serverIndex);
+  std::unique_ptr<platform::chat::ChatClient> NewClient(int serverIndex);
+  std::string ServerOf(int serverIndex) const;
+  bool OverServer() const { return !options_.server.empty(); }
+  // Virtual seconds that waits for the network may take.
+  double NetworkBudget() const { return OverServer() ? 60 : 5; }
   void StepMember(Member& member, double delta);
   void WatchMatch(Member& member);
   DeviceMatchState LiveStateOf(int serverIndex);

@@ -24,6 +24,16 @@ struct ConnectSettings {
 
 enum class SubscribeResult { Subscribed, Full, Failed };
 
+// Why the last connection ended or could not be made.
+enum class DisconnectReason {
+  None,         // connected, or never tried
+  Closed,       // this client disconnected
+  Dropped,      // the connection broke; a client that reconnects by itself is trying again
+  Unreachable,  // no server answered at the region's address
+  Refused,      // the server or the token source refused the login
+  Replaced,     // a newer login of the same user id took over
+};
+
 // Presence statuses as the service reports them.
 inline constexpr int kStatusOffline = 0;
 inline constexpr int kStatusOnline = 2;
@@ -63,6 +73,7 @@ class ChatClient {
   virtual bool IsConnected() const = 0;
   // The region of the current or last connection; empty before the first.
   virtual std::string Region() const = 0;
+  virtual DisconnectReason LastDisconnectReason() const { return DisconnectReason::None; }
 
   // Delivers what has arrived, in order, to the listener.
   virtual void Service() = 0;
@@ -71,7 +82,8 @@ class ChatClient {
   // an existing channel stays the one its creator chose.
   virtual void Subscribe(std::string_view channel, int maxSubscribers) = 0;
   virtual void Unsubscribe(std::string_view channel) = 0;
-  // Channels this client holds and their subscribers as last reported, in the order they entered.
+  // Channels this client holds and their subscribers as last reported: those present when this
+  // client entered in the service's order, then later arrivals in the order they came.
   virtual std::vector<std::string> SubscribedChannels() const = 0;
   virtual std::vector<std::string> Subscribers(std::string_view channel) const = 0;
 

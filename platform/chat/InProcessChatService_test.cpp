@@ -12,47 +12,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
+#include "platform/testing/ChatRecorder.h"
 
 namespace platform::chat {
 namespace {
 
-// Writes every call as one line, so a test compares what a device saw with a list.
-class Recorder final : public ChatListener {
- public:
-  std::vector<std::string> lines;
-  bool connected = false;
-
-  void OnConnected() override { connected = true, lines.push_back("connected"); }
-  void OnDisconnected() override { connected = false, lines.push_back("disconnected"); }
-  void OnPublicMessage(const std::string& channel, const std::string& sender, const nlohmann::json& m) override {
-    lines.push_back("public " + channel + " " + sender + " " + m.dump());
-  }
-  void OnPrivateMessage(const std::string& sender, const nlohmann::json& m) override {
-    lines.push_back("private " + sender + " " + m.dump());
-  }
-  void OnPresence(const std::string& user, int status) override {
-    lines.push_back("presence " + user + " " + std::to_string(status));
-  }
-  void OnSubscribed(const std::string& channel, SubscribeResult result) override {
-    const char* names[] = {"subscribed", "full", "failed"};
-    lines.push_back(std::string(names[static_cast<int>(result)]) + " " + channel);
-  }
-  void OnUnsubscribed(const std::string& channel) override { lines.push_back("unsubscribed " + channel); }
-  void OnUserSubscribed(const std::string& channel, const std::string& user) override {
-    lines.push_back("entered " + channel + " " + user);
-  }
-  void OnUserUnsubscribed(const std::string& channel, const std::string& user) override {
-    lines.push_back("left " + channel + " " + user);
-  }
-
-  std::vector<std::string> Matching(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const auto& line : lines) {
-      if (line.rfind(prefix, 0) == 0) found.push_back(line);
-    }
-    return found;
-  }
-};
+using Recorder = ChatRecorder;
 
 // Polls the device's client once per frame, as the game's connection does.
 class ChatPoller final : public engine::Cloneable<ChatPoller> {

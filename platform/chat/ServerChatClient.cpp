@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/chat/xmpp/XmppChatClient.h"
+
 namespace platform::chat {
 
 engine::Result<ServerAddress> ParseServerAddress(std::string_view text) {
@@ -25,9 +27,16 @@ engine::Result<ServerAddress> ParseServerAddress(std::string_view text) {
   return ServerAddress{std::string(host), port};
 }
 
-engine::Result<std::unique_ptr<ChatClient>> NewServerChatClient(const ServerAddress& address) {
-  return engine::Error{"this build has no client for the chat server at " + address.host + ":" +
-                       std::to_string(address.port) + " yet"};
+std::string ToText(const ServerAddress& address) {
+  const bool v6 = address.host.find(':') != std::string::npos;
+  return (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
+}
+
+engine::Result<std::unique_ptr<ChatClient>> NewServerChatClient(const ServerAddress& address,
+                                                                std::shared_ptr<ChatTokenSource> tokens) {
+  if (!tokens) return engine::Error{"no source of chat login tokens"};
+  return std::unique_ptr<ChatClient>(
+      std::make_unique<XmppChatClient>(XmppClientOptions{.defaultServer = ToText(address)}, std::move(tokens)));
 }
 
 }  // namespace platform::chat
