@@ -4,20 +4,14 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "engine/ui/CanvasLayout.h"
-#include "multiplayer/LocalPlayer.h"
 #include "multiplayer/sync/ChatRoomConnection.h"
-#include "multiplayer/sync/ControllerMatchSync.h"
+#include "multiplayer/sync/MatchDevice.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/SeatList.h"
 #include "shell/screens/ScreenComponents.h"
-#include "table/cards/CardDeck.h"
 #include "table/cards/PseudoRandom.h"
-#include "table/hands/TableHandler.h"
 #include "table/match/GameController.h"
 #include "table/match/MatchObserver.h"
-#include "table/match/MatchSettings.h"
-#include "table/players/Player.h"
 #include "table/scene/TableScene.h"
 
 namespace quorrel {
@@ -41,11 +35,6 @@ class MemberWatch final : public MatchObserver {
   InProcessMatch& match_;
   InProcessMatch::Member& member_;
 };
-
-std::vector<std::string> Sorted(std::vector<std::string> codes) {
-  std::sort(codes.begin(), codes.end());
-  return codes;
-}
 
 std::string Join(const std::vector<std::string>& codes) {
   std::string text;
@@ -115,19 +104,8 @@ void InProcessMatch::AddMember(int serverIndex) {
       .name = member->userId, .dataDir = dir, .randomSeed = static_cast<std::uint64_t>(serverIndex) + 11, .echoLog = false});
   engine::Device& device = *member->device;
   engine::DeviceScope scope(device);
-  engine::InstallUiSystems(device);
-  device.Scenes().Register(kTableSceneName, [](engine::World& world) { BuildTableScene(world); });
-  MatchSync::Install(std::make_unique<ControllerMatchSync>());
-  auto& settings = MatchSettings::Current();
-  settings.IsWildCardEnabled = options_.wild;
-  settings.Is2v2 = options_.team;
-  settings.Mode = GameMode::Default;
-  settings.AllowPause = false;
-  LocalPlayer::Current().shortProfile = {{"N", "Player " + std::to_string(serverIndex)}, {"A", nlohmann::json::object()},
-                                         {"F", ""}, {"f", "0"}};
-
-  engine::GameObject& carrier = device.GetWorld().Create("Multiplayer");
-  device.GetWorld().KeepAcrossScenes(carrier);
+  engine::GameObject& carrier = SetUpMatchDevice(
+      device, {.wild = options_.wild, .team = options_.team, .playerName = "Player " + std::to_string(serverIndex)});
   member->connection = &carrier.AddComponent<ChatRoomConnection>();
   member->connection->SetClient(service_.NewClient());
   member->controller = &carrier.AddComponent<MultiplayerDataController>();
@@ -227,10 +205,7 @@ void InProcessMatch::StepMember(Member& member, double delta) {
   device.Step(delta);
   if (!member.autoplay) return;
   engine::DeviceScope scope(device);
-  GameController* table = GameController::Instance();
-  if (!table || !table->HasActivePlayer() || !table->IsAwaitingChoice()) return;
-  Player& player = table->ActivePlayer();
-  if (player.isLocal && (!player.onlinePlayerData || !player.onlinePlayerData->isTimedOut)) player.OnPlayButton();
+  PressPlayForLocalSeat();
 }
 
 void InProcessMatch::Step() {
@@ -315,22 +290,7 @@ DeviceMatchState InProcessMatch::StateOf(int serverIndex) {
   Member* member = MemberAt(serverIndex);
   if (!member) return state;
   if (member->capped) return *member->capped;
-  On(serverIndex, [&] {
-    const MultiplayerDataController& controller = *member->controller;
-    GameController* table = GameController::Instance();
-    state.turn = controller.turnCounter;
-    state.winner = member->winner;
-    state.over = table && table->phase == TurnPhase::Over;
-    if (!table) return;
-    for (const OnlinePlayerData& seat : controller.OnlinePlayers) {
-      const int local = seat.localIndex;
-      state.hands.push_back(local >= 0 && local < table->SeatCount()
-                                ? Sorted(table->players[static_cast<std::size_t>(local)]->hand->SerializeHand())
-                                : std::vector<std::string>{});
-    }
-    if (auto* pile = TableHandler::Instance()) state.pile = pile->SerializeTable();
-    if (auto* deck = CardDeck::Instance()) state.deck = deck->SerializeDeck();
-  });
+  On(serverIndex, [&] { state = CaptureMatchState(*member->controller, member->winner); });
   return state;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Device.h"
+#include "multiplayer/sync/MatchState.h"
 #include "platform/chat/InProcessChatService.h"
 
 namespace quorrel {
@@ -32,18 +33,6 @@ struct InProcessMatchOptions {
   double frameStep = 1.0 / 30.0;
   std::uint64_t serviceSeed = 1;  // the service's losses and duplicates
   std::filesystem::path dataDir;  // each device gets a folder below; empty: a temporary folder
-};
-
-// What one device holds at a moment, by server index, for comparing devices.
-struct DeviceMatchState {
-  std::vector<std::vector<std::string>> hands;  // each sorted, by server index
-  std::vector<std::string> pile;
-  std::vector<std::string> deck;
-  int winner = -1;  // server index of the winning seat, -1 while undecided
-  int turn = -1;
-  bool over = false;
-
-  bool operator==(const DeviceMatchState&) const = default;
 };
 
 class InProcessMatch {
