@@ -52,6 +52,19 @@ bool IsSceneName(std::string_view name) {
   return true;
 }
 
+bool IsIpv4Address(std::string_view text) {
+  int parts = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t dot = std::min(text.find('.', start), text.size());
+    const auto part = ParseNumber<int>(text.substr(start, dot - start));
+    if (dot - start > 3 || !part || *part < 0 || *part > 255) return false;
+    ++parts;
+    start = dot + 1;
+  }
+  return parts == 4;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -73,7 +86,13 @@ std::string UsageText() {
          "  --matches N          the number of --simulate-online matches (default 1)\n"
          "  --humans LIST        the human seats of --simulate-online, server indices with 0 (default 0,1,2,3)\n"
          "  --delay MIN-MAX      seconds each way on each device's link (default none)\n"
-         "  --loss P             chance that a message on a link is lost, 0 to 0.5 (default 0)\n";
+         "  --loss P             chance that a message on a link is lost, 0 to 0.5 (default 0)\n"
+         "  --lan-host           with --headless: host a room on the local network, start once three others\n"
+         "                       joined, play --matches N matches and print every move and each match's state\n"
+         "                       hash (--seed, --wild, --team, --max-turns as above)\n"
+         "  --lan-join           with --headless: join the first host heard and play as --lan-host does\n"
+         "  --host-address IP    with --lan-join: join the host at this IPv4 address instead\n"
+         "  --wait S             seconds a host waits for its players, or a joiner for its match (default 60)\n";
 }
 
 engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) {
@@ -145,6 +164,21 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          options.loss = loss.value();
          return {};
        }},
+      {"--host-address",
+       [&](std::string_view v) -> engine::Status {
+         if (!IsIpv4Address(v)) return engine::Error{"--host-address needs an IPv4 address such as 10.0.0.1"};
+         options.hostAddress = std::string(v);
+         return {};
+       }},
+      {"--wait",
+       [&](std::string_view v) -> engine::Status {
+         const auto seconds = ParseNumber<double>(v);
+         if (!seconds || !std::isfinite(*seconds) || *seconds <= 0 || *seconds > 86400) {
+           return engine::Error{"--wait needs a number of seconds above 0, at most a day"};
+         }
+         options.waitSeconds = *seconds;
+         return {};
+       }},
       {"--width", [&](std::string_view v) { return ReadSide("--width", v, options.width); }},
       {"--height", [&](std::string_view v) { return ReadSide("--height", v, options.height); }},
   };
@@ -152,7 +186,9 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
                                                 {"--headless", &options.headless},
                                                 {"--wild", &options.wild},
                                                 {"--team", &options.team},
-                                                {"--simulate-online", &options.simulateOnline}};
+                                                {"--simulate-online", &options.simulateOnline},
+                                                {"--lan-host", &options.lanHost},
+                                                {"--lan-join", &options.lanJoin}};
 
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -183,7 +219,10 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
   if (options.frames && options.seconds) return engine::Error{"give either --frames or --seconds, not both"};
   if (options.autoplay && !options.headless) return engine::Error{"--autoplay runs only with --headless"};
   if (options.simulateOnline && !options.headless) return engine::Error{"--simulate-online runs only with --headless"};
-  if (options.simulateOnline && options.autoplay) return engine::Error{"give either --autoplay or --simulate-online"};
+  const int runs = (options.autoplay ? 1 : 0) + (options.simulateOnline ? 1 : 0) + (options.lanHost ? 1 : 0) + (options.lanJoin ? 1 : 0);
+  if (runs > 1) return engine::Error{"give only one of --autoplay, --simulate-online, --lan-host and --lan-join"};
+  if ((options.lanHost || options.lanJoin) && !options.headless) return engine::Error{"--lan-host and --lan-join run only with --headless"};
+  if (!options.hostAddress.empty() && !options.lanJoin) return engine::Error{"--host-address goes with --lan-join"};
   if (options.autoplay && (options.screenshot || options.scene)) {
     return engine::Error{"--autoplay takes no --screenshot or --scene"};
   }

@@ -35,6 +35,11 @@ struct AppOptions {
   bool wild = false;
   bool team = false;
   int maxTurns = 1000;
+  // Headless devices on the local network (app/lan/LanDevice.h).
+  bool lanHost = false;
+  bool lanJoin = false;
+  std::string hostAddress;  // --lan-join: this host instead of the first one heard
+  double waitSeconds = 60;
 
   bool HasLimit() const { return frames || seconds; }
   // True once the run has gone as far as its limit asks.

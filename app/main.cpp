@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/lan/LanDevice.h"
 #include "app/simulate/OnlineSimulation.h"
 #include "app/GameSetup.h"
 #include "shell/menu/Scenes.h"
@@ -50,6 +51,18 @@ int main(int argc, char** argv) {
                                                       .maxTurns = options.maxTurns};
     const auto summary = quorrel::RunOnlineSimulation(simulation, std::cout);
     return summary.diverged == 0 ? 0 : 1;
+  }
+
+  if (options.lanHost || options.lanJoin) {
+    const quorrel::LanDeviceOptions lan{.host = options.lanHost,
+                                        .matches = options.matches,
+                                        .seed = options.seed,
+                                        .wild = options.wild,
+                                        .team = options.team,
+                                        .maxTurns = options.maxTurns,
+                                        .hostAddress = options.hostAddress,
+                                        .waitSeconds = options.waitSeconds};
+    return quorrel::RunLanDevice(lan, std::cout, std::cerr);
   }
 
   engine::Device device({.name = "quorrel"});
