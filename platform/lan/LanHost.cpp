@@ -10,6 +10,8 @@ namespace platform::lan {
 namespace {
 
 thread_local LanHost* polling = nullptr;
+// Each service call reads up to the transport's own batch of datagrams.
+constexpr int kMaxServicePerPoll = 64;
 
 void InitializeTransportOnce() {
   static std::once_flag once;
@@ -107,7 +109,7 @@ engine::Status LanHost::Send(ConnectionId connection, std::span<const std::uint8
 void LanHost::Drop(ConnectionId connection) {
   ENetPeer* peer = PeerOf(connection);
   if (!peer) return;
-  enet_peer_disconnect_now(peer, 0);
+  enet_peer_reset(peer);
   peers_.erase(connection);
   ids_.erase(peer);
 }
@@ -166,7 +168,8 @@ void LanHost::TakeDatagram(std::span<const std::uint8_t> datagram, const std::st
 std::vector<LanEvent> LanHost::Poll() {
   polling = this;
   ENetEvent event{};
-  for (;;) {
+  // A flood of datagrams must not hold the frame: what is left waits for the next poll.
+  for (int serviced = 0; serviced < kMaxServicePerPoll; ++serviced) {
     const int result = enet_host_service(host_, &event, 0);
     if (result < 0) {
       pending_.push_back({.kind = LanEvent::Kind::Ignored, .problem = "a datagram over the transport's size limit"});

@@ -28,7 +28,7 @@ struct LanHostOptions {
   std::size_t maxConnections = 10;
   // A peer that answers nothing for this long is gone; a join that is not answered fails.
   std::uint32_t timeoutMinimumMs = 2000;
-  std::uint32_t timeoutMaximumMs = 4000;
+  std::uint32_t timeoutMaximumMs = 3000;
   // Larger packets from a peer are refused by the transport.
   std::size_t maxPacketBytes = 256 * 1024;
 };
@@ -55,7 +55,8 @@ class LanHost {
   engine::Result<ConnectionId> Connect(const std::string& ipv4, std::uint16_t port);
   // Reliable, in order, on the one channel.
   engine::Status Send(ConnectionId connection, std::span<const std::uint8_t> bytes);
-  // Drops a connection at once; no Disconnected event follows for it.
+  // Forgets a connection at once without telling the other end: that address may already be a
+  // newer connection of the same program, restarted. No Disconnected event follows for it.
   void Drop(ConnectionId connection);
   engine::Status SendDatagram(const std::string& ipv4, std::uint16_t port, std::span<const std::uint8_t> bytes);
 
