@@ -9,8 +9,8 @@ namespace quorrel {
 
 class LocalMultiplayerHandler;
 
-// hostOrClient: "Host" or "Client". None when the device has no match data controller.
+// hostOrClient: "Host" or "Client". None when the device has no match data controller. Leaving
+// is the LAN connection's Disconnect.
 LocalMultiplayerHandler* ConnectToLAN(const std::string& hostOrClient);
-void LeaveLAN();
 
 }  // namespace quorrel

@@ -4,12 +4,10 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
-#include "lan/LanConnection.h"
+#include "engine/core/World.h"
 #include "lan/LocalNetworkDiscovery.h"
 #include "multiplayer/LocalPlayer.h"
 #include "multiplayer/RoomType.h"
-#include "multiplayer/sync/MultiplayerDataController.h"
-#include "multiplayer/sync/SeatList.h"
 
 namespace quorrel {
 
@@ -87,7 +85,26 @@ void LocalMultiplayerHandler::UserSlotConfirmed(const std::string& userId) {
   if (LocalNetworkDiscovery* discovery = Discovery()) discovery->UserAddedInRoom(userId);
 }
 
-void LocalMultiplayerHandler::Disconnect() { LeaveLAN(); }
+void LocalMultiplayerHandler::Disconnect() {
+  if (LocalNetworkDiscovery* discovery = Discovery()) discovery->Disconnect();
+  MakeCurrent(false);
+  engine::GameObject* carrier = gameObject().Parent();
+  engine::DeviceWorld().Destroy(&gameObject());
+  // The chat-service connection that was switched off when the device entered the local network.
+  if (MultiplayerHandler* chat = carrier ? ChatServiceConnection(*carrier) : nullptr) {
+    chat->SetEnabled(true);
+    chat->MakeCurrent(true);
+    chat->ConnectToServer(false, {});
+  }
+}
+
+MultiplayerHandler* LocalMultiplayerHandler::ChatServiceConnection(const engine::GameObject& carrier) {
+  for (const auto& component : carrier.Components()) {
+    auto* connection = dynamic_cast<MultiplayerHandler*>(component.get());
+    if (connection && !connection->IsLan()) return connection;
+  }
+  return nullptr;
+}
 
 MultiplayerHandler::Json LocalMultiplayerHandler::DetailsMessage() const {
   Json profile = LocalPlayer::Current().shortProfile;
@@ -98,10 +115,9 @@ MultiplayerHandler::Json LocalMultiplayerHandler::DetailsMessage() const {
 void LocalMultiplayerHandler::OnHostKnown(const std::string& hostId) { MasterUserId = hostId; }
 
 bool LocalMultiplayerHandler::HoldsSeat(const std::string& userId) const {
-  const auto* controller = MultiplayerDataController::Instance();
-  if (!controller) return false;
-  return std::any_of(controller->OnlinePlayers.begin(), controller->OnlinePlayers.end(),
-                     [&](const OnlinePlayerData& seat) { return !IsBotUserId(seat.userId) && seat.userId == userId; });
+  if (!seatedPlayers) return false;
+  const auto seated = seatedPlayers();
+  return std::find(seated.begin(), seated.end(), userId) != seated.end();
 }
 
 void LocalMultiplayerHandler::OnUserLost(const std::string& userId, bool wasHost) {
@@ -110,12 +126,8 @@ void LocalMultiplayerHandler::OnUserLost(const std::string& userId, bool wasHost
     // A client without its host plays on as its own master; the other players were reachable
     // only through the host, so they are gone too and the computer plays their seats.
     MasterUserId = UserId;
-    if (const auto* controller = MultiplayerDataController::Instance()) {
-      for (const OnlinePlayerData& seat : std::vector<OnlinePlayerData>(controller->OnlinePlayers)) {
-        if (!IsBotUserId(seat.userId) && seat.userId != UserId && seat.userId != userId) {
-          events.OnPlayerJoinedOrLeft.Raise(seat.userId, false);
-        }
-      }
+    for (const std::string& seated : seatedPlayers ? seatedPlayers() : std::vector<std::string>{}) {
+      if (seated != UserId && seated != userId) events.OnPlayerJoinedOrLeft.Raise(seated, false);
     }
   }
   events.OnPlayerJoinedOrLeft.Raise(userId, false);

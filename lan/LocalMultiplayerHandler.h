@@ -3,7 +3,9 @@
 // others join it. Public messages go to every user admitted to the room, private ones to that
 // user's connection; the host relays what one client broadcasts to the others under its first
 // sender. The transport and the checks of what arrives are LocalNetworkDiscovery's.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "lan/NetworkBroadcastResult.h"
 #include "multiplayer/MultiplayerEvent.h"
@@ -40,6 +42,12 @@ class LocalMultiplayerHandler final : public engine::Cloneable<LocalMultiplayerH
   void Disconnect() override;
 
   LocalNetworkDiscovery* Discovery() const;
+  // The chat-service connection on the object that carries the connections, when there is one.
+  static MultiplayerHandler* ChatServiceConnection(const engine::GameObject& carrier);
+
+  // The human players seated in the current match, by user id (given by the match data
+  // controller's side; empty outside a match).
+  std::function<std::vector<std::string>()> seatedPlayers;
 
   // From the discovery.
   Json DetailsMessage() const;

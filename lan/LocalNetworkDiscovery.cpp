@@ -1,6 +1,7 @@
 #include "lan/LocalNetworkDiscovery.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +52,20 @@ std::optional<std::string> HostIdOf(std::string_view announcement) {
   return found->get<std::string>();
 }
 
+// The port an address names after its IPv4 part ("a.b.c.d:port"), else the fallback.
+std::uint16_t PortOf(std::string_view address, int fallback) {
+  const auto colon = address.rfind(':');
+  if (colon != std::string_view::npos && address.substr(0, colon).find('.') != std::string_view::npos) {
+    const std::string_view digits = address.substr(colon + 1);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc{} && end == digits.data() + digits.size() && value > 0 && value <= 65535) {
+      return static_cast<std::uint16_t>(value);
+    }
+  }
+  return static_cast<std::uint16_t>(fallback);
+}
+
 }  // namespace
 
 LocalNetworkDiscovery::LocalNetworkDiscovery(const LocalNetworkDiscovery& other)
@@ -62,8 +77,7 @@ LocalNetworkDiscovery::LocalNetworkDiscovery(const LocalNetworkDiscovery& other)
       broadcastInterval(other.broadcastInterval),
       broadcastData(other.broadcastData),
       maxDefaultConnection(other.maxDefaultConnection),
-      broadcastTargets(other.broadcastTargets),
-      broadcastPort(other.broadcastPort) {}
+      broadcastTargets(other.broadcastTargets) {}
 
 LocalNetworkDiscovery::~LocalNetworkDiscovery() = default;
 
@@ -78,7 +92,22 @@ std::string LocalNetworkDiscovery::OwnUserId() const {
 
 double LocalNetworkDiscovery::RealNow() const { return engine::CurrentDevice().GetClock().RealTime(); }
 
+// One line for each thing ignored, up to a few a second: a flood must not become a flood of lines.
 void LocalNetworkDiscovery::Ignore(std::string_view what, std::string_view why) {
+  const double now = RealNow();
+  if (now - ignoredWindowStart_ >= 1) {
+    if (ignoredUnlogged_ > 0) {
+      engine::DeviceLog().Warning("Ignored " + std::to_string(ignoredUnlogged_) + " more datagrams or messages in the last second");
+    }
+    ignoredWindowStart_ = now;
+    ignoredLogged_ = 0;
+    ignoredUnlogged_ = 0;
+  }
+  if (ignoredLogged_ >= kIgnoredLinesPerSecond) {
+    ++ignoredUnlogged_;
+    return;
+  }
+  ++ignoredLogged_;
   engine::DeviceLog().Warning("Ignored " + std::string(what) + ": " + std::string(why));
 }
 
@@ -176,9 +205,10 @@ void LocalNetworkDiscovery::Announce() {
   auto announcement = platform::lan::EncodeAnnouncement({key, version, subVersion}, m_MsgOutBuffer);
   if (!announcement) return;
   const auto targets = broadcastTargets.empty() ? platform::lan::InterfaceBroadcastAddresses() : broadcastTargets;
-  const auto to = static_cast<std::uint16_t>(broadcastPort > 0 ? broadcastPort : port);
   for (const std::string& target : targets) {
-    if (auto sent = transport_->SendDatagram(target, to, announcement.value()); !sent) {
+    const auto ip = GetIPAddress(target);
+    if (!ip) continue;
+    if (auto sent = transport_->SendDatagram(*ip, PortOf(target, port), announcement.value()); !sent) {
       engine::DeviceLog().Warning("Announcement to " + target + " not sent: " + sent.error().message);
     }
   }
@@ -243,7 +273,7 @@ void LocalNetworkDiscovery::ConnectToServerAddress(const std::string& serverAddr
     return;
   }
   engine::DeviceLog().Info("Connecting to " + *ip);
-  auto connected = transport_->Connect(*ip, static_cast<std::uint16_t>(port));
+  auto connected = transport_->Connect(*ip, PortOf(serverAddress, port));
   if (!connected) {
     engine::DeviceLog().Warning("Error: " + connected.error().message);
     if (callback) callback(false);

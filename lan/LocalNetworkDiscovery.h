@@ -49,10 +49,9 @@ class LocalNetworkDiscovery final : public engine::Cloneable<LocalNetworkDiscove
   int broadcastInterval = 1000;  // milliseconds
   std::string broadcastData = "HELLO";
   int maxDefaultConnection = 10;
-  // Where announcements go, as IPv4 texts; empty: each interface's broadcast address.
+  // Where announcements go, as "a.b.c.d" (to port) or "a.b.c.d:port"; empty: each interface's
+  // broadcast address.
   std::vector<std::string> broadcastTargets;
-  // The port announcements are sent to; 0: port.
-  int broadcastPort = 0;
 
   // State.
   int HostId = -1;
@@ -75,6 +74,7 @@ class LocalNetworkDiscovery final : public engine::Cloneable<LocalNetworkDiscove
   void Disconnect();
   void StopBroadcast() { broadcasting_ = false; }
   bool IsBroadcasting() const { return broadcasting_; }
+  // serverAddress: a heard host's address; a port after its IPv4 part is used instead of port.
   void ConnectToServerAddress(const std::string& serverAddress, ConnectionCallback callback);
   // Both add "LAN_USER_ID" to the message when it is missing.
   void SendDataToUser(const std::string& user, Json& data);
@@ -120,6 +120,10 @@ class LocalNetworkDiscovery final : public engine::Cloneable<LocalNetworkDiscove
   ConnectionCallback connectionCallback;
   // The client's connection to its host before the host's id is known.
   bool admitHostWhenKnown_ = false;
+  static constexpr int kIgnoredLinesPerSecond = 20;
+  double ignoredWindowStart_ = -1;
+  int ignoredLogged_ = 0;
+  int ignoredUnlogged_ = 0;
 };
 
 }  // namespace quorrel
