@@ -58,6 +58,10 @@ class LanSession final : public MatchObserver {
     subscriptions_.playAgain =
         events.OnPlayAgainEvent.Subscribe([this](const std::string& user, const Json&) { playAgain_.insert(user); });
     subscriptions_.load = events.OnLoadSceneEvent.Subscribe([this](const std::string& user, const Json&) { OnLoadScene(user); });
+    // A joiner hears of nobody's status but its host's: the others come through it.
+    subscriptions_.status = events.OnUserStatusEvent.Subscribe([this](const std::string&, int status) {
+      if (!options_.host && status == MultiplayerHandler::kOffline) hostLost_ = true;
+    });
     subscriptions_.heard = LocalMultiplayerHandler::LanEvents().OnBroadcastEvent.Subscribe([this](const HeardHosts& hosts) { OnHeard(hosts); });
   }
 
@@ -68,6 +72,7 @@ class LanSession final : public MatchObserver {
     events.OnPlayerJoinedOrLeft.Unsubscribe(subscriptions_.joined);
     events.OnPlayAgainEvent.Unsubscribe(subscriptions_.playAgain);
     events.OnLoadSceneEvent.Unsubscribe(subscriptions_.load);
+    events.OnUserStatusEvent.Unsubscribe(subscriptions_.status);
     LocalMultiplayerHandler::LanEvents().OnBroadcastEvent.Unsubscribe(subscriptions_.heard);
     MatchObservers::Remove(this);
   }
@@ -90,19 +95,20 @@ class LanSession final : public MatchObserver {
   }
 
   // MatchObserver.
-  void OnMove(int turn, int seat, const std::string& code) override {
-    if (InMatch()) out_ << match_ << ' ' << turn << ' ' << controller_->GetServerIndex(seat) << ' ' << code << std::endl;
+  // Turns as the match data numbers them: a device restored from a snapshot numbers alike.
+  void OnMove(int /*turn*/, int seat, const std::string& code) override {
+    if (InMatch()) out_ << match_ << ' ' << controller_->turnCounter << ' ' << controller_->GetServerIndex(seat) << ' ' << code << std::endl;
   }
-  void OnWin(int turn, int seat, int /*points*/) override {
+  void OnWin(int /*turn*/, int seat, int /*points*/) override {
     if (!InMatch()) return;
     const int winner = controller_->GetServerIndex(seat);
-    out_ << match_ << ' ' << turn << ' ' << winner << " WIN" << std::endl;
+    out_ << match_ << ' ' << controller_->turnCounter << ' ' << winner << " WIN" << std::endl;
     Decide(winner);
   }
 
  private:
   struct Subscriptions {
-    int details = 0, answer = 0, joined = 0, playAgain = 0, load = 0, heard = 0;
+    int details = 0, answer = 0, joined = 0, playAgain = 0, load = 0, status = 0, heard = 0;
   };
 
   double Now() { return device_.GetClock().RealTime(); }
@@ -236,9 +242,10 @@ class LanSession final : public MatchObserver {
     });
   }
 
+  // At once, inside the dispatch: the deal that follows in the same poll belongs to the new match.
   void OnLoadScene(const std::string& sender) {
     if (options_.host || sender != connection_->MasterUserId) return;
-    loadPending_ = true;
+    if (controller_->SeatCount() == kSeatCount) StartMatch();
   }
 
   void JoinerStep() {
@@ -247,12 +254,7 @@ class LanSession final : public MatchObserver {
       match_ = 1;
       decided_ = false;
     }
-    if (loadPending_ && controller_->SeatCount() == kSeatCount) {
-      loadPending_ = false;
-      StartMatch();
-    }
-    const bool hostGone = joined_ && discovery_->connectedUsers.empty();
-    if (hostGone) {
+    if (hostLost_) {
       if (match_ > 0 && decided_) {
         exitCode_ = 0;
       } else {
@@ -286,7 +288,7 @@ class LanSession final : public MatchObserver {
   // Joiner.
   bool joining_ = false;
   bool joined_ = false;
-  bool loadPending_ = false;
+  bool hostLost_ = false;
 };
 
 }  // namespace
