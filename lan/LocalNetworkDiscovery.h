@@ -81,6 +81,8 @@ class LocalNetworkDiscovery final : public engine::Cloneable<LocalNetworkDiscove
   void SendDataToAll(Json& data, const std::string& excludeId);
   void UserAddedInRoom(const std::string& id);
   int PlayersInRoom() const { return static_cast<int>(roomUsers.size()); }
+  // The port the socket is bound to (port, or the one the system chose for port 0); 0 when stopped.
+  int BoundPort() const { return transport_ ? transport_->Port() : 0; }
   bool IsInRoom(const std::string& user) const;
 
   static std::vector<std::uint8_t> StringToBytes(std::string_view text);
