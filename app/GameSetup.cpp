@@ -5,6 +5,7 @@
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
 #include "shell/match/MatchScreens.h"
+#include "shell/replays/ReplayViewer.h"
 #include "shell/menu/Scenes.h"
 #include "shell/screens/ScreenComponents.h"
 #include "shell/sound/SoundComponents.h"
@@ -18,6 +19,7 @@ void SetUpDevice(engine::Device& device) {
   RegisterSoundComponents();
   RegisterScenes(device.Scenes(), BuildTableWithMatchScreens);
   InstallMatchScreens(device);
+  ReplayViewer::Install(device);
   InstallEconomyHooks(device);
   InstallMatchRewardHooks(device);
   InstallMenuWalletHooks(device);

@@ -9,6 +9,8 @@
 #include <tuple>
 
 #include "app/simulate/OnlineSimulation.h"
+#include "multiplayer/MessageChecks.h"
+#include "platform/chat/ServerChatClient.h"
 
 namespace quorrel {
 
@@ -75,6 +77,8 @@ std::string UsageText() {
          "  --frames N           stop after N frames\n"
          "  --seconds S          stop after S seconds of game time\n"
          "  --width W --height H size of the window or picture in pixels (default 1280 x 720)\n"
+         "  --assets DIR         the game's asset directory (also QUORREL_ASSETS=DIR); by default the one\n"
+         "                       beside the program, then the one under its install prefix\n"
          "  --scene NAME         start in that scene (\"menu\", \"game4\") instead of the start scene\n"
          "  --autoplay N         with --headless: play N matches against the computer and print every move\n"
          "  --seed S             the shared generator's first seed for --autoplay (default 0)\n"
@@ -87,6 +91,15 @@ std::string UsageText() {
          "  --humans LIST        the human seats of --simulate-online, server indices with 0 (default 0,1,2,3)\n"
          "  --delay MIN-MAX      seconds each way on each device's link (default none)\n"
          "  --loss P             chance that a message on a link is lost, 0 to 0.5 (default 0)\n"
+         "  --bot                with --headless and --server: play online, found by matchmaking, by the\n"
+         "                       computer rule; prints every move with seats as server indices and\n"
+         "                       \"M STATE X\" after each match (--matches, --wild, --team, --seed, --max-turns)\n"
+         "  --server HOST:PORT   the chat server of --bot\n"
+         "  --user ID            the player id of --bot (default: the device's identifier)\n"
+         "  --replay FILE        with --headless: rebuild a recorded match, print it as --autoplay does and\n"
+         "                       fail when it does not come out as recorded\n"
+         "  --replays DIR        keep the replays of the --autoplay matches under DIR/Replays\n"
+
          "  --lan-host           with --headless: host a room on the local network, start once three others\n"
          "                       joined, play --matches N matches and print every move and each match's state\n"
          "                       hash (--seed, --wild, --team, --max-turns as above)\n"
@@ -99,6 +112,18 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
   AppOptions options;
   using Reader = std::function<engine::Status(std::string_view)>;
   const std::map<std::string_view, Reader> valued{
+      {"--replays",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty()) return engine::Error{"--replays needs a directory"};
+         options.replays = std::filesystem::path(v);
+         return {};
+       }},
+      {"--replay",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty()) return engine::Error{"--replay needs a file name"};
+         options.replay = std::filesystem::path(v);
+         return {};
+       }},
       {"--screenshot",
        [&](std::string_view v) -> engine::Status {
          if (v.empty()) return engine::Error{"--screenshot needs a file name"};
@@ -139,6 +164,7 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          const auto seed = ParseNumber<std::int32_t>(v);
          if (!seed) return engine::Error{"--seed needs a whole number that fits in 32 bits"};
          options.seed = *seed;
+         options.seedGiven = true;
          return {};
        }},
       {"--max-turns", [&](std::string_view v) { return ReadCount("--max-turns", v, 1, 100000000, options.maxTurns); }},
@@ -179,8 +205,36 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          options.waitSeconds = *seconds;
          return {};
        }},
-      {"--width", [&](std::string_view v) { return ReadSide("--width", v, options.width); }},
-      {"--height", [&](std::string_view v) { return ReadSide("--height", v, options.height); }},
+      {"--server",
+       [&](std::string_view v) -> engine::Status {
+         if (auto address = platform::chat::ParseServerAddress(v); !address) {
+           return engine::Error{"--server: " + address.error().message};
+         }
+         options.server = std::string(v);
+         return {};
+       }},
+      {"--user",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty() || v.size() > 64 || !CheckUserId(v)) return engine::Error{"--user needs a usable player id"};
+         options.user = std::string(v);
+         return {};
+       }},
+      {"--width",
+       [&](std::string_view v) {
+         options.sizeGiven = true;
+         return ReadSide("--width", v, options.width);
+       }},
+      {"--height",
+       [&](std::string_view v) {
+         options.sizeGiven = true;
+         return ReadSide("--height", v, options.height);
+       }},
+      {"--assets",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty()) return engine::Error{"--assets needs a directory"};
+         options.assets = std::filesystem::path(v);
+         return {};
+       }},
   };
   const std::map<std::string_view, bool*> flags{{"--help", &options.help},
                                                 {"--headless", &options.headless},
@@ -188,7 +242,8 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
                                                 {"--team", &options.team},
                                                 {"--simulate-online", &options.simulateOnline},
                                                 {"--lan-host", &options.lanHost},
-                                                {"--lan-join", &options.lanJoin}};
+                                                {"--lan-join", &options.lanJoin},
+                                                {"--bot", &options.bot}};
 
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -219,13 +274,27 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
   if (options.frames && options.seconds) return engine::Error{"give either --frames or --seconds, not both"};
   if (options.autoplay && !options.headless) return engine::Error{"--autoplay runs only with --headless"};
   if (options.simulateOnline && !options.headless) return engine::Error{"--simulate-online runs only with --headless"};
-  const int runs = (options.autoplay ? 1 : 0) + (options.simulateOnline ? 1 : 0) + (options.lanHost ? 1 : 0) + (options.lanJoin ? 1 : 0);
-  if (runs > 1) return engine::Error{"give only one of --autoplay, --simulate-online, --lan-host and --lan-join"};
+  if (options.simulateOnline && options.autoplay) return engine::Error{"give either --autoplay or --simulate-online"};
+  if ((options.lanHost || options.lanJoin) &&
+      ((options.lanHost && options.lanJoin) || options.autoplay || options.simulateOnline || options.bot || options.replay)) {
+    return engine::Error{"--lan-host and --lan-join go with no other kind of run"};
+  }
   if ((options.lanHost || options.lanJoin) && !options.headless) return engine::Error{"--lan-host and --lan-join run only with --headless"};
   if (!options.hostAddress.empty() && !options.lanJoin) return engine::Error{"--host-address goes with --lan-join"};
   if (options.autoplay && (options.screenshot || options.scene)) {
     return engine::Error{"--autoplay takes no --screenshot or --scene"};
   }
+  if (options.bot && !options.headless) return engine::Error{"--bot runs only with --headless"};
+  if (options.replays && !options.autoplay) return engine::Error{"--replays goes with --autoplay"};
+  if (options.replay && !options.headless) return engine::Error{"--replay runs only with --headless"};
+  if (options.replay && (options.autoplay || options.simulateOnline || options.bot || options.screenshot)) {
+    return engine::Error{"--replay takes no --autoplay, --simulate-online, --bot or --screenshot"};
+  }
+  if (options.bot && !options.server) return engine::Error{"--bot needs --server HOST:PORT"};
+  if (options.bot && (options.autoplay || options.simulateOnline)) {
+    return engine::Error{"give only one of --bot, --autoplay and --simulate-online"};
+  }
+  if ((options.server || !options.user.empty()) && !options.bot) return engine::Error{"--server and --user go with --bot"};
   if (options.screenshot && !options.HasLimit()) options.frames = 1;
   return options;
 }

@@ -20,6 +20,8 @@ struct AppOptions {
   std::optional<double> seconds;        // stop after this many game seconds
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  // --width or --height: the window takes that size, not the remembered one
+  std::optional<std::filesystem::path> assets;  // the asset directory, instead of searching for it
   std::optional<std::string> scene;  // start in this scene instead of the start scene
 
   // Headless matches against the computer (see app/autoplay/Autoplay.h).
@@ -40,6 +42,15 @@ struct AppOptions {
   bool lanJoin = false;
   std::string hostAddress;  // --lan-join: this host instead of the first one heard
   double waitSeconds = 60;
+  // A headless online player against a chat server (app/online/OnlineBotClient.h).
+  bool bot = false;
+  std::optional<std::string> server;  // HOST:PORT
+  std::string user;                   // empty: the device's identifier
+  bool seedGiven = false;
+  // A recorded match to rebuild and print (app/replay/ReplayRun.h).
+  std::optional<std::filesystem::path> replay;
+  // Where --autoplay keeps its matches' replays.
+  std::optional<std::filesystem::path> replays;
 
   bool HasLimit() const { return frames || seconds; }
   // True once the run has gone as far as its limit asks.

@@ -7,6 +7,7 @@
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
+#include "table/replay/ReplayRecorder.h"
 
 namespace quorrel {
 
@@ -21,6 +22,7 @@ void CreatePlayerServices() {
   services.AddComponent<InventoryHandler>();
   services.AddComponent<StatsHandler>();
   services.AddComponent<MatchStatisticsRecorder>();
+  services.AddComponent<ReplayRecorder>();
   services.AddComponent<ProfileHandler>();
 }
 

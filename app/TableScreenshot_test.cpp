@@ -96,7 +96,8 @@ TEST_F(TableScreenshotTest, FourSeatsWithTheirCardsThePilesAndATurnRing) {
   ASSERT_FALSE(TableHandler::Instance()->pile.empty());
   EXPECT_TRUE(IsCardPaper(At(SidePoint(TableHandler::Instance()->pile.back()->gameObject())))) << "the live card";
 
-  // The ring of the seat on turn: a golden arc just clockwise of the top of its avatar.
+  // The ring of the seat on turn: a bright blue arc just clockwise of the top of its avatar, apart
+  // from the gold of the frame.
   const engine::Image* ringImage = controller.ActivePlayer().turnIndicator.get();
   ASSERT_NE(ringImage, nullptr);
   const engine::GameObject& ringObject = ringImage->gameObject();
@@ -106,7 +107,7 @@ TEST_F(TableScreenshotTest, FourSeatsWithTheirCardsThePilesAndATurnRing) {
   const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
   const float radius = (corners[2].x - corners[0].x) * 0.46f;
   const SDL_Color ring = At(centre + engine::Vec2{radius * 0.5f, radius * 0.866f});
-  EXPECT_TRUE(ring.r > 200 && ring.g > 150 && ring.b < 130)
+  EXPECT_TRUE(ring.b > 200 && ring.g > 160 && ring.r < 140)
       << "ring colour rgb(" << int{ring.r} << "," << int{ring.g} << "," << int{ring.b} << ")";
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/PlayerServicesSetup.h"
+#include "app/WindowPlacementStore.h"
 #include "engine/core/Device.h"
 #include "shell/menu/PlatformServices.h"
 #include "engine/render/SdlInput.h"
@@ -27,10 +28,50 @@ double SecondsSince(Uint64 start) {
   return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// The system may end an app in the background without a word.
-void SaveWhenLeftForBackground(engine::Device& device) {
+// F11 and Alt+Enter, the desktop's habits for fullscreen.
+bool IsFullscreenToggle(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+  const SDL_Keycode key = event.key.keysym.sym;
+  return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT));
+}
+
+// Minimising the window or leaving it is a phone's app going to the background: the game pauses
+// what it pauses there, and saves, since the system may end an app in the background without a word.
+class BackgroundWatch {
+ public:
+  explicit BackgroundWatch(engine::Device& device) : device_(device) {}
+
+  void Handle(const SDL_Event& event) {
+    if (event.type == SDL_APP_WILLENTERBACKGROUND) Set(true);
+    if (event.type == SDL_APP_DIDENTERFOREGROUND) Set(false);
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_FOCUS_LOST: Set(true); break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_FOCUS_GAINED: Set(false); break;
+      default: break;
+    }
+  }
+
+ private:
+  void Set(bool background) {
+    if (background == background_) return;
+    background_ = background;
+    engine::DeviceScope scope(device_);
+    device_.GetWorld().SendApplicationPause(background);
+    if (background) (void)SavePlayerProgress();
+  }
+
+  engine::Device& device_;
+  bool background_ = false;
+};
+
+// The window's place for the next run; written with the settings now, as a quit may not come.
+void RememberPlacement(engine::Device& device, const engine::WindowTarget& window) {
   engine::DeviceScope scope(device);
-  (void)SavePlayerProgress();
+  RememberWindowPlacement(device.Settings(), window.CurrentPlacement());
+  (void)device.Settings().Save();
 }
 
 }  // namespace
@@ -42,8 +83,16 @@ std::string MissingDisplayReason() {
 
 engine::Result<std::unique_ptr<engine::WindowTarget>> OpenGameWindow(engine::Device& device, const AppOptions& options) {
   if (const std::string reason = MissingDisplayReason(); !reason.empty()) return engine::Error{reason};
-  return engine::WindowTarget::Open({.title = "Quorrel", .width = options.width, .height = options.height},
-                                    device.GetResources(), device.GetLog());
+  engine::WindowTarget::Options window{
+      .title = "Quorrel", .width = options.width, .height = options.height, .iconPath = "UI/AppIcon"};
+  if (const auto remembered = LoadWindowPlacement(device.Settings()); remembered && !options.sizeGiven) {
+    window.x = remembered->x;
+    window.y = remembered->y;
+    window.width = remembered->width;
+    window.height = remembered->height;
+    window.fullscreen = remembered->fullscreen;
+  }
+  return engine::WindowTarget::Open(window, device.GetResources(), device.GetLog());
 }
 
 // The screen stays on while the game asks for it (the start scene does, for the whole run).
@@ -60,6 +109,7 @@ void KeepScreenAwake(engine::Device& device) {
 
 int RunWindowed(engine::Device& device, const AppOptions& options, engine::WindowTarget& window) {
   engine::SdlInput input(engine::PointerInput::Of(device), engine::KeyboardInput::Of(device));
+  BackgroundWatch background(device);
   const double period = window.RefreshPeriod();
   Uint64 lastFrame = SDL_GetPerformanceCounter();
   double delta = period;
@@ -70,8 +120,16 @@ int RunWindowed(engine::Device& device, const AppOptions& options, engine::Windo
     const engine::Vec2 density = window.PixelsPerWindowUnit();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) return 0;
-      if (event.type == SDL_APP_WILLENTERBACKGROUND) SaveWhenLeftForBackground(device);
+      if (event.type == SDL_QUIT) {
+        RememberPlacement(device, window);
+        return 0;
+      }
+      background.Handle(event);
+      if (IsFullscreenToggle(event)) {
+        window.SetFullscreen(!window.Fullscreen());
+        RememberPlacement(device, window);
+        continue;
+      }
       input.Handle(event, density, screen);
     }
     device.GetWorld().SetScreenSize(screen);
@@ -90,7 +148,10 @@ int RunWindowed(engine::Device& device, const AppOptions& options, engine::Windo
       }
       window.Present();
     }
-    if (last) return 0;
+    if (last) {
+      RememberPlacement(device, window);
+      return 0;
+    }
     // Vertical sync may already have waited; sleep whatever is left of the period.
     const double spent = SecondsSince(frameStart);
     if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));

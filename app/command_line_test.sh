@@ -35,12 +35,36 @@ grep -qE '^1 1 [0-3] (-2|-4)$' "$work/first.log" || fail "autoplay does not star
 [ "$(grep -cE '^2 [0-9]+ ([0-3] WIN [0-9]+|CAP)$' "$work/first.log")" -eq 1 ] || fail "the second match has no end"
 cmp -s "$work/first.log" "$work/second.log" || fail "two autoplay runs with the same arguments differ"
 
+# Replays: every decided autoplay match kept, each rebuilt to the same lines; a damaged one fails.
+expect 2 "--replays goes with --autoplay" --headless --replays "$work/replays"
+expect 2 "--replay runs only with --headless" --replay "$work/none.json"
+"$quorrel" --headless --autoplay 3 --seed 5 --team --replays "$work/replays" > "$work/recorded.log" 2>/dev/null
+kept=$(ls "$work"/replays/Replays/*.json 2>/dev/null | wc -l)
+[ "$kept" -eq "$(grep -c ' WIN ' "$work/recorded.log")" ] || fail "$kept replays kept for $(grep -c ' WIN ' "$work/recorded.log") decided matches"
+match=0
+for replay in $(ls "$work"/replays/Replays/*.json | sort); do
+  match=$((match + 1))
+  while ! grep -qE "^$match [0-9]+ [0-3] WIN" "$work/recorded.log"; do match=$((match + 1)); done
+  "$quorrel" --headless --replay "$replay" > "$work/replayed.log" 2>/dev/null || fail "$replay did not replay"
+  grep -E "^$match " "$work/recorded.log" | sed "s/^$match /1 /" | cmp -s - "$work/replayed.log" ||
+    fail "$replay replays differently from match $match"
+done
+echo '{"format": 1}' > "$work/broken.json"
+expect 2 "\"build\" is not a text" --headless --replay "$work/broken.json"
+
 # Online matches of four devices in one process: the master's moves, then agreement per match.
 expect 2 "--simulate-online runs only with --headless" --simulate-online
 expect 2 "--humans" --headless --simulate-online --humans 1,2
 "$quorrel" --headless --simulate-online --matches 2 --seed 11 --humans 0,1,3 --delay 0.02-0.1 --loss 0.05 \
   > "$work/online.log" 2>/dev/null || fail "the online simulation diverged: $(grep -v '^[0-9]* [0-9]* ' "$work/online.log")"
 [ "$(grep -cE '^[12] AGREE$' "$work/online.log")" -eq 2 ] || fail "not every online match agreed"
+
+# A headless online player: its options are checked before anything connects.
+expect 2 "--bot runs only with --headless" --bot --server 127.0.0.1:5222
+expect 2 "--bot needs --server HOST:PORT" --headless --bot
+expect 2 "--server: the server port must be a number from 1 to 65535" --headless --bot --server 127.0.0.1:99999
+expect 2 "--user needs a usable player id" --headless --bot --server 127.0.0.1:5222 --user ""
+expect 2 "--server and --user go with --bot" --headless --server 127.0.0.1:5222
 
 if [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
   fail "the headless screenshot is not a PNG"

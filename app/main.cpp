@@ -1,12 +1,15 @@
 // The game's executable: reads the command line, builds the scene and runs it in a window, or
 // headless on a virtual clock when asked to or when a screenshot is wanted without a display.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
 #include "app/lan/LanDevice.h"
+#include "app/replay/ReplayRun.h"
+#include "app/online/OnlineBotRun.h"
 #include "app/simulate/OnlineSimulation.h"
 #include "app/GameSetup.h"
 #include "shell/menu/Scenes.h"
@@ -28,15 +31,37 @@ int main(int argc, char** argv) {
     std::fputs(quorrel::UsageText().c_str(), stdout);
     return 0;
   }
+  // Every device of this process reads the assets from the one directory named or found here.
+  if (options.assets) setenv(engine::Resources::kAssetDirVariable, options.assets->c_str(), 1);
+  if (const auto assets = engine::Resources::FindAssetDir(); !assets) {
+    std::fprintf(stderr, "quorrel: %s\n", assets.error().message.c_str());
+    return 1;
+  }
 
   if (options.autoplay) {
     const quorrel::AutoplayOptions autoplay{.matches = *options.autoplay,
                                             .seed = options.seed,
                                             .wild = options.wild,
                                             .team = options.team,
-                                            .maxTurns = options.maxTurns};
+                                            .maxTurns = options.maxTurns,
+                                            .replayDir = options.replays};
     quorrel::RunAutoplay(autoplay, std::cout);
     return 0;
+  }
+
+  if (options.replay) {
+    const auto replayed = quorrel::RunReplay(*options.replay, std::cout);
+    if (!replayed.reason.empty()) std::fprintf(stderr, "quorrel: %s\n", replayed.reason.c_str());
+    return replayed.exitCode();
+  }
+  if (options.bot) {
+    quorrel::OnlineBotOptions bot{.userId = options.user,
+                                  .matches = options.matches,
+                                  .wild = options.wild,
+                                  .team = options.team,
+                                  .maxTurns = options.maxTurns};
+    if (options.seedGiven) bot.seed = options.seed;
+    return quorrel::RunOnlineBot(bot, platform::chat::ParseServerAddress(*options.server).value(), std::cout);
   }
 
   if (options.simulateOnline) {
@@ -66,6 +91,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Device device({.name = "quorrel"});
+  device.GetLog().Info("Assets from " + device.GetResources().AssetDir().string());
   device.GetWorld().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   {
     engine::DeviceScope scope(device);

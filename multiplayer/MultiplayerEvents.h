@@ -40,6 +40,8 @@ struct MultiplayerEvents {
   MessageEvent OnGameDataRequestedEvent;  // request E: a player misses a turn's data
   MessageEvent OnRequestedGameDataEvent;  // reply E: the master's answer to our request
   MessageEvent OnChatDataEvent;           // broadcast X: an in-match emoticon or quick-chat message
+  // The transport could not connect: the server is down, unreachable or refused the login.
+  MultiplayerEvent<> OnConnectFailedEvent;
 
   static MultiplayerEvents& Current() { return engine::Device::Current().Static<MultiplayerEvents>(); }
 };

@@ -8,7 +8,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsodium-dev libenet-dev iproute2
   fonts-dejavu-core
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -1,17 +1,18 @@
 #include "app/autoplay/Autoplay.h"
 
-#include <filesystem>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 #include "app/GameSetup.h"
+#include "app/ScratchDirectory.h"
 #include "engine/core/Device.h"
 #include "table/cards/PseudoRandom.h"
 #include "table/match/GameController.h"
 #include "table/match/MatchObserver.h"
 #include "table/match/MatchSettings.h"
 #include "table/players/Player.h"
+#include "table/replay/ReplayRecorder.h"
+#include "table/replay/TableCards.h"
 #include "table/scene/TableScene.h"
 
 namespace quorrel {
@@ -36,26 +37,21 @@ class MoveLog : public MatchObserver {
   std::ostream& out_;
 };
 
-// A scratch data directory, so that a tool run never touches the player's own files.
-struct ScratchDirectory {
-  ScratchDirectory()
-      : path(std::filesystem::temp_directory_path() / ("quorrel-autoplay-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
 }  // namespace
 
 AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
-  ScratchDirectory scratch;
-  engine::Device device({.name = "autoplay", .dataDir = scratch.path, .randomSeed = 1, .echoLog = false});
+  ScratchDirectory scratch("autoplay");
+  engine::Device device({.name = "autoplay",
+                         .dataDir = options.replayDir.value_or(scratch.path),
+                         .randomSeed = 1,
+                         .echoLog = false});
   engine::DeviceScope scope(device);
   SetUpDevice(device);
+  if (options.replayDir) {
+    auto& keeper = device.GetWorld().Create("Replays");
+    device.GetWorld().KeepAcrossScenes(keeper);
+    keeper.AddComponent<ReplayRecorder>();
+  }
 
   auto& settings = MatchSettings::Current();
   settings.IsWildCardEnabled = options.wild;
@@ -91,7 +87,10 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
       }
     }
     ++summary.matchesPlayed;
-    if (log.won) ++summary.matchesDecided;
+    if (log.won) {
+      ++summary.matchesDecided;
+      summary.finalTables.push_back(DescribeTableCards());
+    }
   }
   MatchObservers::Remove(&log);
   summary.gameSeconds = device.GetClock().GameTime();

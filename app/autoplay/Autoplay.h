@@ -6,7 +6,11 @@
 //   M T CAP       turn T passed without a winner; the next match starts
 // The same options give the same lines.
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quorrel {
 
@@ -17,6 +21,8 @@ struct AutoplayOptions {
   bool team = false;
   int maxTurns = 1000;
   double frameStep = 1.0 / 30.0;
+  // Keep every decided match's replay under this directory's "Replays/" (the run's data directory).
+  std::optional<std::filesystem::path> replayDir;
 };
 
 struct AutoplaySummary {
@@ -25,6 +31,7 @@ struct AutoplaySummary {
   int matchesCapped = 0;
   long long frames = 0;
   double gameSeconds = 0;
+  std::vector<std::string> finalTables;  // each decided match's cards at its end (DescribeTableCards)
 };
 
 AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out);

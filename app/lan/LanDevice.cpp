@@ -16,7 +16,7 @@
 #include "multiplayer/LocalPlayer.h"
 #include "multiplayer/RoomType.h"
 #include "multiplayer/sync/MatchDevice.h"
-#include "multiplayer/sync/MatchState.h"
+#include "multiplayer/sync/DeviceMatchState.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/SeatList.h"
 #include "shell/screens/ScreenComponents.h"
@@ -128,7 +128,7 @@ class LanSession final : public MatchObserver {
   void Decide(int winner) {
     decided_ = true;
     decidedAt_ = Now();
-    out_ << match_ << " STATE " << MatchStateHash(CaptureMatchState(*controller_, winner)) << std::endl;
+    out_ << match_ << " STATE " << MatchStateHash(CaptureDeviceMatchState(*controller_, winner)) << std::endl;
     if (!options_.host) connection_->SendPlayAgainCommand();
   }
 

@@ -40,6 +40,9 @@ class Component {
   virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The system sent the app to the background (true: minimised, out of focus, a phone's home
+  // key) or brought it back (false).
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
  private:
   friend class GameObject;

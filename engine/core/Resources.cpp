@@ -1,6 +1,6 @@
 #include "engine/core/Resources.h"
 
-#include <unistd.h>
+#include <cstdlib>
 
 #include "engine/core/AtomicFile.h"
 
@@ -43,15 +43,39 @@ Result<std::string> Resources::ReadText(std::string_view path, std::string_view 
   return text;
 }
 
-std::filesystem::path Resources::DefaultAssetDir() {
+std::vector<std::filesystem::path> Resources::AssetDirCandidates() {
+  // A directory the player or a package names is the only one tried: falling back elsewhere would
+  // hide a wrong setting.
+  if (const char* named = std::getenv(kAssetDirVariable); named && *named) return {named};
+  std::vector<std::filesystem::path> candidates;
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
-    for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/quorrel/assets"}) {
-      if (std::filesystem::is_directory(candidate, error)) return candidate;
-    }
+    candidates.push_back(exe.parent_path() / "assets");
+    candidates.push_back(exe.parent_path().parent_path() / "share/quorrel/assets");
   }
-  return QUORREL_ASSET_DIR;
+  candidates.emplace_back(QUORREL_ASSET_DIR);
+  return candidates;
+}
+
+bool Resources::HoldsAssets(const std::filesystem::path& dir) {
+  // The reference pack is the one file every game needs from its first frame.
+  std::error_code error;
+  return std::filesystem::is_regular_file(dir / "Data/ReferenceDeck.json", error);
+}
+
+Result<std::filesystem::path> Resources::FindAssetDir() {
+  std::string tried;
+  for (const auto& candidate : AssetDirCandidates()) {
+    if (HoldsAssets(candidate)) return candidate;
+    tried += (tried.empty() ? "" : ", ") + candidate.string();
+  }
+  return Error{"the game's assets are in none of " + tried};
+}
+
+std::filesystem::path Resources::DefaultAssetDir() {
+  auto found = FindAssetDir();
+  return found ? found.value() : std::filesystem::path(QUORREL_ASSET_DIR);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Result.h"
 
@@ -19,7 +20,19 @@ class Resources {
   Result<std::filesystem::path> Locate(std::string_view path, std::string_view extension) const;
   Result<std::string> ReadText(std::string_view path, std::string_view extension) const;
 
-  // The built-in asset directory: the one next to the executable if present, else the source tree's.
+  // The environment variable that names the asset directory outright.
+  static constexpr const char* kAssetDirVariable = "QUORREL_ASSETS";
+  // Where an installed or built game keeps its assets, in the order they are tried: beside the
+  // executable (a build or unpacked tree), under the install prefix (bin/ or games/ next to
+  // share/quorrel/), then the source tree it was built from; only the named one when
+  // QUORREL_ASSETS is set.
+  static std::vector<std::filesystem::path> AssetDirCandidates();
+  // The first candidate that holds the game's assets; the error names every path tried.
+  static Result<std::filesystem::path> FindAssetDir();
+  // Whether a directory holds the game's assets (not merely exists).
+  static bool HoldsAssets(const std::filesystem::path& dir);
+  // FindAssetDir's answer, or the source tree's directory when none holds them (tests of the engine
+  // bring their own).
   static std::filesystem::path DefaultAssetDir();
 
  private:

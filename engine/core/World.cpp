@@ -183,6 +183,14 @@ void World::RunUpdate() {
   }
 }
 
+void World::SendApplicationPause(bool paused) {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = components_[i];
+    if (component && component->live_ && !component->owner_->destroyed_) component->OnApplicationPause(paused);
+  }
+}
+
 void World::FinishFrame() {
   for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
     if (GameObject* object = pendingDestroy_[i].get()) Remove(*object);

@@ -51,6 +51,8 @@ class World {
   // The frame: Start and Update of every active component, then the pending destructions.
   void RunUpdate();
   void FinishFrame();
+  // Tells every active component that the app went to the background or came back.
+  void SendApplicationPause(bool paused);
 
  private:
   friend class GameObject;

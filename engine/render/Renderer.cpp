@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RadialFill.h"
 #include "engine/render/RichText.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -22,8 +23,17 @@ constexpr int kLargestPixelSize = 512;
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-SDL_Color Tint(Color colour, float alpha) {
-  return {Channel(colour.r), Channel(colour.g), Channel(colour.b), Channel(colour.a * alpha)};
+// A held button draws its subtree this much darker.
+constexpr float kPressedBrightness = 0.72f;
+
+SDL_Color Tint(Color colour, Color modulate) {
+  return {Channel(colour.r * modulate.r), Channel(colour.g * modulate.g), Channel(colour.b * modulate.b),
+          Channel(colour.a * modulate.a)};
+}
+
+bool IsPressedButton(const GameObject& object) {
+  const auto* button = object.GetComponent<Button>();
+  return button && button->IsPressed();
 }
 
 std::uint32_t PackOpaque(Color colour) {
@@ -85,20 +95,25 @@ void Renderer::Draw(const World& world) {
   SDL_SetRenderDrawBlendMode(output_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(output_, 0, 0, 0, 255);
   SDL_RenderClear(output_);
-  for (const auto& root : world.Roots()) DrawObject(*root, 1.0f, std::nullopt);
+  for (const auto& root : world.Roots()) DrawObject(*root, Color{}, std::nullopt);
   SetClip(std::nullopt);
   texts_.EndFrame();
   prepared_.EndFrame();
 }
 
-void Renderer::DrawObject(const GameObject& object, float alpha, const std::optional<SDL_Rect>& clip) {
+void Renderer::DrawObject(const GameObject& object, Color modulate, const std::optional<SDL_Rect>& clip) {
   if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
-  if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) alpha *= group->alpha;
-  if (alpha <= 0) return;
+  if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) modulate.a *= group->alpha;
+  if (modulate.a <= 0) return;
+  if (IsPressedButton(object)) {
+    modulate.r *= kPressedBrightness;
+    modulate.g *= kPressedBrightness;
+    modulate.b *= kPressedBrightness;
+  }
   for (const auto& component : object.Components()) {
     if (!component->Enabled()) continue;
-    if (const auto* image = dynamic_cast<const Image*>(component.get())) DrawImage(*image, alpha);
-    if (const auto* text = dynamic_cast<const Text*>(component.get())) DrawText(*text, alpha);
+    if (const auto* image = dynamic_cast<const Image*>(component.get())) DrawImage(*image, modulate);
+    if (const auto* text = dynamic_cast<const Text*>(component.get())) DrawText(*text, modulate);
   }
   if (object.Children().empty()) return;
 
@@ -112,7 +127,7 @@ void Renderer::DrawObject(const GameObject& object, float alpha, const std::opti
     SetClip(childClip);
     clipped = true;
   }
-  for (const auto& child : object.Children()) DrawObject(*child, alpha, childClip);
+  for (const auto& child : object.Children()) DrawObject(*child, modulate, childClip);
   if (clipped) SetClip(clip);
 }
 
@@ -215,7 +230,7 @@ void Renderer::DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color col
   }
 }
 
-void Renderer::DrawImage(const Image& image, float alpha) {
+void Renderer::DrawImage(const Image& image, Color modulate) {
   const GameObject& object = image.gameObject();
   Rect area = object.Rect().LocalRect();
   SDL_Texture* texture = nullptr;
@@ -233,7 +248,7 @@ void Renderer::DrawImage(const Image& image, float alpha) {
       area = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
     }
   }
-  const SDL_Color colour = Tint(image.color, alpha);
+  const SDL_Color colour = Tint(image.color, modulate);
   if (colour.a == 0) return;
   const Affine2D toWorld = object.Rect().LocalToWorld();
   if (image.fillMethod != Image::FillMethod::Radial360) {
@@ -247,7 +262,7 @@ void Renderer::DrawImage(const Image& image, float alpha) {
   DrawFan(texture);
 }
 
-void Renderer::DrawText(const Text& text, float alpha) {
+void Renderer::DrawText(const Text& text, Color modulate) {
   if (text.text.empty()) return;
   const GameObject& object = text.gameObject();
   const Affine2D toWorld = object.Rect().LocalToWorld();
@@ -275,7 +290,7 @@ void Renderer::DrawText(const Text& text, float alpha) {
   const float bottom = row > 0 ? area.yMin + area.height - size.y
                        : row < 0 ? area.yMin
                                  : area.yMin + (area.height - size.y) / 2;
-  const SDL_Color colour = tinted ? Tint(text.color, alpha) : Tint({1, 1, 1, text.color.a}, alpha);
+  const SDL_Color colour = tinted ? Tint(text.color, modulate) : Tint({1, 1, 1, text.color.a}, modulate);
   if (colour.a == 0) return;
   DrawQuad(toWorld, {left, bottom, size.x, size.y}, colour, image->texture.get(), image->pixels);
 }

@@ -2,8 +2,8 @@
 // Draws a device's object tree onto an SDL renderer: roots in order, each subtree depth first with
 // later siblings on top, active objects only. Images are colour rectangles or pictures (rotated and
 // scaled with their rectangle, optionally filled radially), texts are cached label pictures placed
-// by their alignment; a CanvasGroup fades its subtree and a RectMask clips its children to the
-// screen-aligned bounds of its rectangle. World space has y up; the output's rows go down.
+// by their alignment; a CanvasGroup fades its subtree, a held Button darkens its subtree, and a
+// RectMask clips its children to the screen-aligned bounds of its rectangle. World space has y up; the output's rows go down.
 // Given the canvas a software output draws into, pictures and labels drawn the same way frame after
 // frame are blitted onto it as prepared drawings, many times faster than the software renderer
 // draws them, and look the same.
@@ -41,9 +41,10 @@ class Renderer {
   PreparedPictures& Prepared() { return prepared_; }
 
  private:
-  void DrawObject(const GameObject& object, float alpha, const std::optional<SDL_Rect>& clip);
-  void DrawImage(const Image& image, float alpha);
-  void DrawText(const Text& text, float alpha);
+  // modulate: the subtree's brightness (r, g, b) and opacity (a), multiplied into every colour.
+  void DrawObject(const GameObject& object, Color modulate, const std::optional<SDL_Rect>& clip);
+  void DrawImage(const Image& image, Color modulate);
+  void DrawText(const Text& text, Color modulate);
   // Draws a rectangle of the object's own space, coloured or textured (the whole texture, whose
   // pixels may be kept beside it).
   void DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color colour, SDL_Texture* texture,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/render/RenderTestSupport.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 
@@ -118,6 +119,39 @@ TEST_F(RendererTest, GroupAlphaFadesTheWholeSubtree) {
   EXPECT_NEAR(At(40, 40).r, 128, 2);
   EXPECT_NEAR(At(120, 40).r, 64, 2);
   EXPECT_NEAR(At(200, 40).r, 64, 2);
+}
+
+TEST_F(RendererTest, AHeldButtonDrawsItsSubtreeDarkerUntilReleased) {
+  auto& button = Panel("Button", 20, 20, 100, 60, {1, 1, 1, 1});
+  button.gameObject().AddComponent<Button>();
+  Panel("Label", 10, 10, 40, 40, {0, 0, 1, 1}, &button.gameObject());
+  auto& inert = Panel("Inert", 200, 20, 60, 60, {1, 1, 1, 1});
+  inert.gameObject().AddComponent<Button>().interactable = false;
+
+  harness.Press({205, 25});
+  Render();
+  EXPECT_EQ(At(230, 50), (SDL_Color{255, 255, 255, 255})) << "a control that takes no taps shows no press";
+  harness.Release({205, 25});
+
+  harness.Press({25, 25});
+  Render();
+  const SDL_Color held = At(100, 70), label = At(40, 40);
+  EXPECT_LT(held.r, 200) << held;
+  EXPECT_GT(held.r, 120) << "darker, not blacked out: " << held;
+  EXPECT_LT(label.b, 200) << "the button's children darken with it: " << label;
+
+  harness.Release({25, 25});
+  Render();
+  EXPECT_EQ(At(100, 70), (SDL_Color{255, 255, 255, 255})) << "released: idle again";
+
+  harness.Press({25, 25});
+  harness.Step();
+  button.gameObject().SetActive(false);  // hidden while held: it never sees the release
+  harness.Release({500, 500});
+  harness.Step();
+  button.gameObject().SetActive(true);
+  Render();
+  EXPECT_EQ(At(100, 70), (SDL_Color{255, 255, 255, 255})) << "shown again idle";
 }
 
 TEST_F(RendererTest, RectMaskClipsChildrenToItsRectangleAndNests) {

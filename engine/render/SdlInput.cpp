@@ -63,7 +63,8 @@ bool SdlInput::HandleKey(const SDL_KeyboardEvent& key) {
     case SDLK_END: keyboard_.QueueKey(EditKey::End); return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: keyboard_.QueueKey(EditKey::Enter); return true;
-    case SDLK_ESCAPE: keyboard_.QueueKey(EditKey::Escape); return true;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: keyboard_.QueueKey(EditKey::Escape); return true;
     default: return false;
   }
 }

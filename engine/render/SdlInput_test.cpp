@@ -118,5 +118,12 @@ TEST_F(SdlInputTest, TypedTextAndEditingKeysReachTheFocusedField) {
   EXPECT_FALSE(field.IsFocused());
 }
 
+TEST_F(SdlInputTest, EscapeAndAPhonesBackKeyAreTheBackKey) {
+  for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    Feed(Key(key));
+    EXPECT_TRUE(KeyboardInput::Of(harness.device()).BackPressedThisFrame()) << SDL_GetKeyName(key);
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,7 +2,20 @@
 
 #include <SDL_image.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
 namespace engine {
+
+namespace {
+bool OnSomeDisplay(const SDL_Rect& window) {
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_HasIntersection(&window, &bounds)) return true;
+  }
+  return false;
+}
+}  // namespace
 
 Result<std::unique_ptr<WindowTarget>> WindowTarget::Open(const Options& options, const Resources& resources, Log& log) {
   auto libraries = SdlLibraries::Start();
@@ -11,10 +24,18 @@ Result<std::unique_ptr<WindowTarget>> WindowTarget::Open(const Options& options,
   target->libraries_ = std::move(libraries.value());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("no video driver: ") + SDL_GetError()};
   target->videoStarted_ = true;
-  target->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         options.width, options.height,
+  int x = options.x.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED));
+  int y = options.y.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED));
+  // A place remembered from a display that is gone would open the window out of sight.
+  if (options.x && options.y && !OnSomeDisplay({x, y, options.width, options.height})) {
+    x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  }
+  target->window_.reset(SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height,
                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!target->window_) return Error{std::string("cannot open a window: ") + SDL_GetError()};
+  target->windowed_ = target->CurrentPlacement();
+  if (!options.iconPath.empty()) target->SetIcon(options.iconPath, resources, log);
+  if (options.fullscreen) target->SetFullscreen(true);
   target->output_.reset(SDL_CreateRenderer(target->window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
   if (!target->output_) target->output_.reset(SDL_CreateRenderer(target->window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!target->output_) return Error{std::string("cannot draw into the window: ") + SDL_GetError()};
@@ -51,6 +72,47 @@ double WindowTarget::RefreshPeriod() const {
 }
 
 bool WindowTarget::Minimised() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0; }
+
+bool WindowTarget::HasInputFocus() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void WindowTarget::SetIcon(const std::string& path, const Resources& resources, Log& log) {
+  const auto file = resources.Locate(path, ".png");
+  SurfaceHandle icon(file ? IMG_Load(file.value().c_str()) : nullptr);
+  if (!icon) {
+    log.Error("No window icon: " + (file ? std::string(IMG_GetError()) : file.error().message));
+    return;
+  }
+  SDL_SetWindowIcon(window_.get(), icon.get());
+}
+
+void WindowTarget::SetFullscreen(bool fullscreen) {
+  if (fullscreen == Fullscreen()) return;
+  if (fullscreen) windowed_ = CurrentPlacement();
+  SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Not every window system puts a window that started fullscreen back to its own size.
+  if (!fullscreen) {
+    SDL_SetWindowSize(window_.get(), windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+  }
+}
+
+bool WindowTarget::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowTarget::Placement WindowTarget::CurrentPlacement() const {
+  if (Fullscreen()) {
+    Placement placement = windowed_;
+    placement.fullscreen = true;
+    return placement;
+  }
+  Placement placement;
+  SDL_GetWindowPosition(window_.get(), &placement.x, &placement.y);
+  SDL_GetWindowSize(window_.get(), &placement.width, &placement.height);
+  return placement;
+}
 
 void WindowTarget::Draw(const World& world) { renderer_->Draw(world); }
 

@@ -13,7 +13,9 @@ void Button::Click() {
 }
 
 void Button::OnPointerDown(const PointerEvent&) {
-  if (IsInteractable()) Notify(onPressDown_);
+  if (!IsInteractable()) return;
+  pressed_ = true;
+  Notify(onPressDown_);
 }
 
 void Button::OnPointerClick(const PointerEvent&) { Click(); }

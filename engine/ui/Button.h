@@ -1,6 +1,7 @@
 #pragma once
 // A tap target. Press-down and click listeners are called only while the button is interactable;
-// screens tell their buttons apart by the control's object name (see BindButtons).
+// screens tell their buttons apart by the control's object name (see BindButtons). While held
+// down it is pressed, and the renderer draws it darker, so a player sees the tap register.
 #include <functional>
 #include <vector>
 
@@ -23,14 +24,23 @@ class Button : public Cloneable<Button, Selectable>, public PointerHandler {
   // What a tap does; also for tests and keyboard activation.
   void Click();
 
+  // Held down by the pointer, and still interactable.
+  bool IsPressed() const { return pressed_ && IsInteractable(); }
+
   void OnPointerDown(const PointerEvent&) override;
+  void OnPointerUp(const PointerEvent&) override { pressed_ = false; }
   void OnPointerClick(const PointerEvent&) override;
 
   Button() = default;
-  // Listeners belong to the code that wired them, not to the element's configuration.
+  // Listeners and the press belong to this element, not to its configuration.
   Button(const Button& other) : Cloneable<Button, Selectable>(other), PointerHandler() {}
 
+ protected:
+  // A button hidden while held gets no release; it must not come back pressed.
+  void OnDisable() override { pressed_ = false; }
+
  private:
+  bool pressed_ = false;
   static void Notify(const std::vector<Listener>& listeners);
   std::vector<Listener> onClick_;
   std::vector<Listener> onPressDown_;

@@ -78,6 +78,19 @@ TEST_F(InputFieldTest, EditingKeysMoveTheCaretByCharacters) {
   EXPECT_EQ(ended, std::vector<std::string>{"éb!"});
 }
 
+TEST_F(InputFieldTest, EscapeLeavesAFocusedFieldAndOtherwiseIsTheBackKeyForOneFrame) {
+  InputField& field = ShowField(R"({"text": "ab"})");
+  KeyboardInput& keyboard = KeyboardInput::Of(harness.device());
+  field.Focus();
+  harness.Key(EditKey::Escape);
+  EXPECT_FALSE(field.IsFocused());
+  EXPECT_FALSE(keyboard.BackPressedThisFrame()) << "the first Escape only closes the keyboard";
+  harness.Key(EditKey::Escape);
+  EXPECT_TRUE(keyboard.BackPressedThisFrame());
+  harness.Step();
+  EXPECT_FALSE(keyboard.BackPressedThisFrame());
+}
+
 TEST_F(InputFieldTest, APasswordShowsOneMaskPerCharacter) {
   InputField& field = ShowField(R"({"contentType": "Password", "maskCharacter": "•", "maxLength": 4})");
   field.Focus();

@@ -27,11 +27,16 @@ void KeyboardInput::QueueText(std::string_view utf8) { queue_.push_back({false, 
 void KeyboardInput::QueueKey(EditKey key) { queue_.push_back({true, key, {}}); }
 
 void KeyboardInput::Deliver() {
+  backPressed_ = false;
   while (!queue_.empty()) {
     const Event event = std::move(queue_.front());
     queue_.pop_front();
     InputField* field = focused_.get();
-    if (!field) continue;  // typing with nothing focused goes nowhere
+    if (!field) {
+      // Typing with nothing focused goes nowhere; Escape then means "back".
+      if (event.isKey && event.key == EditKey::Escape) backPressed_ = true;
+      continue;
+    }
     if (event.isKey) {
       field->HandleKey(event.key);
     } else {

@@ -2,7 +2,8 @@
 // The device's keyboard for text entry: typed text (UTF-8, as the window's text-input events give
 // it) and editing keys are queued, from the window or from tests, and delivered at the start of
 // the next frame to the input field that has the focus. A tap on an input field gives it the
-// focus; a press anywhere else, Enter or Escape takes it away.
+// focus; a press anywhere else, Enter or Escape takes it away. Escape (a desktop's Escape, a
+// phone's back key) with no field focused is the back key: the screens read it once a frame.
 #include <deque>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ class KeyboardInput {
   void QueueKey(EditKey key);
 
   InputField* Focused() const { return focused_.get(); }
+  // The back key went down during this frame with no input field focused.
+  bool BackPressedThisFrame() const { return backPressed_; }
   // The window should collect text (and a phone show its keyboard) while this holds.
   bool WantsText() const { return focused_.get() != nullptr; }
 
@@ -39,6 +42,7 @@ class KeyboardInput {
 
   std::deque<Event> queue_;
   Ref<InputField> focused_;
+  bool backPressed_ = false;
   bool installed_ = false;
 };
 

@@ -3,7 +3,8 @@
 // that are already matched (the in-process match and the simulation), with no search of its own.
 // A room is a channel; public messages go to it, private ones to one user; entries and leaves of
 // the room are the connection's join and leave events, and when the master leaves, the first of
-// the remaining ids in sorted order becomes master on every device.
+// the remaining ids in sorted order becomes master on every device. The matchmaking kind of the
+// connection builds its searches on top of it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 
 namespace quorrel {
 
-class ChatRoomConnection final : public engine::Cloneable<ChatRoomConnection, MultiplayerHandler>,
+class ChatRoomConnection : public engine::Cloneable<ChatRoomConnection, MultiplayerHandler>,
                                  public platform::chat::ChatListener {
  public:
   ChatRoomConnection() = default;

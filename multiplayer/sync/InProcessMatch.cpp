@@ -290,7 +290,7 @@ DeviceMatchState InProcessMatch::StateOf(int serverIndex) {
   Member* member = MemberAt(serverIndex);
   if (!member) return state;
   if (member->capped) return *member->capped;
-  On(serverIndex, [&] { state = CaptureMatchState(*member->controller, member->winner); });
+  On(serverIndex, [&] { state = CaptureDeviceMatchState(*member->controller, member->winner); });
   return state;
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/Device.h"
-#include "multiplayer/sync/MatchState.h"
+#include "multiplayer/sync/DeviceMatchState.h"
 #include "platform/chat/InProcessChatService.h"
 
 namespace quorrel {

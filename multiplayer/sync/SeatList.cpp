@@ -69,19 +69,20 @@ Json WriteSeatList(const std::vector<OnlinePlayerData>& seats, const std::string
   return list;
 }
 
+Json MakeGuestProfile() {
+  auto& random = engine::CurrentDevice().Random();
+  return Json{{"N", "Guest" + std::to_string(random.Range(1111, 9999))}, {"A", Json::object()}, {"F", ""}, {"f", "0"}};
+}
+
 void MakeOrRenumberBotSeats(std::vector<OnlinePlayerData>& bots) {
   if (bots.size() != static_cast<std::size_t>(kSeatCount)) {
     bots.clear();
-    auto& random = engine::CurrentDevice().Random();
     for (int k = 0; k < kSeatCount; ++k) {
       OnlinePlayerData bot;
       bot.userId = BotUserId(k);
       bot.isBot = true;
       bot.isConnected = true;
-      bot.profile = Json{{"N", "Guest" + std::to_string(random.Range(1111, 9999))},
-                         {"A", Json::object()},
-                         {"F", ""},
-                         {"f", "0"}};
+      bot.profile = MakeGuestProfile();
       bots.push_back(std::move(bot));
     }
   }

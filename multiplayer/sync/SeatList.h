@@ -30,6 +30,9 @@ nlohmann::json WriteSeatList(const std::vector<OnlinePlayerData>& seats, const s
 std::string BotUserId(int k);
 bool IsBotUserId(const std::string& userId);
 
+// A made-up guest profile: "Guest" and a random number from 1111 to 9998.
+nlohmann::json MakeGuestProfile();
+
 // The four bot seats, "B0".."B3", made once with guest profiles; when they exist only their seat
 // numbers are set to 0..3 again.
 void MakeOrRenumberBotSeats(std::vector<OnlinePlayerData>& bots);

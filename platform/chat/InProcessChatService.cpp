@@ -82,6 +82,7 @@ struct InProcessChatService::State {
   std::map<std::pair<double, std::uint64_t>, std::function<void()>> arrivals;
   std::map<std::string, LinkFaults> links;
   std::set<std::string> frozen;
+  bool refusingLogins = false;
   std::function<DeliveryFate(const Delivery&)> filter;
   std::map<std::string, SessionPtr> openByUser;    // the accepted connection of each user id
   std::map<std::string, SessionPtr> latestByUser;  // the most recent connection, accepted or not
@@ -335,6 +336,11 @@ engine::Status InProcessChatClient::Connect(const ConnectSettings& settings) {
   auto* state = state_.get();
   state->Send(session, [state, session] {
     if (session->closed) return;
+    if (state->refusingLogins) {
+      state->Close(session);
+      state->TellDropped(*session);
+      return;
+    }
     // One session per user id: a new login replaces the old one.
     const auto old = state->openByUser.find(session->userId);
     if (old != state->openByUser.end()) {
@@ -518,6 +524,11 @@ InProcessChatService::~InProcessChatService() {
   }
   state_->openByUser.clear();
   state_->arrivals.clear();
+}
+
+void InProcessChatService::SetRefusingLogins(bool refusing) {
+  std::lock_guard lock(state_->mutex);
+  state_->refusingLogins = refusing;
 }
 
 std::unique_ptr<ChatClient> InProcessChatService::NewClient() {

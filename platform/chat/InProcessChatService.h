@@ -67,6 +67,9 @@ class InProcessChatService {
   // the offline presence, its client reports the disconnection, what it had in flight is lost.
   void Kill(std::string_view userId);
 
+  // A service that is down or refuses every login: connection attempts end in a disconnection.
+  void SetRefusingLogins(bool refusing);
+
   // The service's own view, for checks: subscribers of a channel in a region ("" default).
   std::vector<std::string> ChannelSubscribers(std::string_view channel, std::string_view region = {}) const;
   bool IsOnline(std::string_view userId) const;

@@ -41,6 +41,13 @@ void CloseScreen(ScreenBase& screen) {
 
 std::string Formatted(std::int64_t value) { return StringFormatMethods::CommaFormatted(value); }
 
+// The name the table shows for the seat.
+std::string SeatName(const Player& player) {
+  const engine::GameObject* name = player.gameObject().FindDeep("Name");
+  const engine::Text* text = name ? name->GetComponent<engine::Text>() : nullptr;
+  return text ? text->text : "";
+}
+
 }  // namespace
 
 std::string GameOverUI::LevelLabel(std::int32_t level) {
@@ -66,6 +73,7 @@ void GameOverUI::Awake() {
   root.Rect().Stretch();
   engine::GameObject& panel = root.Find("Panel") ? *root.Find("Panel") : root;
   statusText = ComponentAt<engine::Text>(panel, "Status");
+  winnerText = ComponentAt<engine::Text>(panel, "Winner");
   for (std::size_t seat = 0; seat < profiles.size(); ++seat) {
     profiles[seat] = ComponentAt<engine::Text>(panel, "Profiles/Profile" + std::to_string(seat) + "/Name");
   }
@@ -118,6 +126,7 @@ void GameOverUI::SetData(bool isWin, std::int32_t points) {
     PayWin(points);
   } else {
     if (statusText) statusText->text = "YOU LOSE!";
+    ShowWinner();
     if (freeRewardText) freeRewardText->text = "WATCH AD TO GET SOME EARNINGS";
   }
 
@@ -156,10 +165,21 @@ void GameOverUI::FillProfiles() {
     engine::GameObject* display = label->gameObject().Parent();
     if (display) display->SetActive(player != nullptr);
     if (!player) continue;
-    engine::GameObject* name = player->gameObject().FindDeep("Name");
-    const engine::Text* seatName = name ? name->GetComponent<engine::Text>() : nullptr;
-    label->text = seatName ? seatName->text : "";
+    label->text = SeatName(*player);
   }
+}
+
+void GameOverUI::ShowWinner() {
+  const GameController* controller = GameController::Instance();
+  if (!winnerText || !controller || !controller->HasActivePlayer()) return;
+  // The match ends on the winner's turn; in team play the winner's partner won with it.
+  const int seat = controller->PlayerIndex;
+  std::string names = SeatName(controller->ActivePlayer());
+  const int partner = (seat + 2) % controller->SeatCount();
+  if (MatchSettings::Current().Is2v2 && partner != seat) {
+    names += " and " + SeatName(*controller->players[static_cast<std::size_t>(partner)]);
+  }
+  winnerText->text = names + " won the match";
 }
 
 void GameOverUI::PayWin(std::int32_t points) {

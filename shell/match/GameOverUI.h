@@ -27,6 +27,7 @@ class GameOverUI : public engine::Cloneable<GameOverUI, FadingUI<GameOverUI>> {
 
   // Elements, found by name when the screen is created.
   engine::Text* statusText = nullptr;                  // "Status"
+  engine::Text* winnerText = nullptr;                  // "Winner": who won, when the local side lost
   std::array<engine::Text*, 4> profiles{};             // "Profile0".."Profile3", their "Name"
   engine::GameObject* vsObject = nullptr;              // "VS"
   engine::Text* levelText = nullptr;                   // "Level"
@@ -63,6 +64,7 @@ class GameOverUI : public engine::Cloneable<GameOverUI, FadingUI<GameOverUI>> {
 
  private:
   void FillProfiles();
+  void ShowWinner();
   void PayWin(std::int32_t points);
   void SaveProgress();
   void ShowExperience(std::int32_t level, std::int32_t exp);

@@ -7,6 +7,7 @@
 #include "common/StringFormatMethods.h"
 #include "shell/match/MatchScreensTestTable.h"
 #include "table/match/GameRulesManager.h"
+#include "table/match/MatchSettings.h"
 
 namespace quorrel {
 namespace {
@@ -48,6 +49,27 @@ TEST_F(GameOverTest, AWinPaysTwiceTheDrawnCashAndTheCoinsOfThePoints) {
     EXPECT_EQ(screen->coinsWon->gameObject().GetComponent<engine::Text>()->text, std::to_string(2 * c.baseCoins));
     EXPECT_EQ(table.recorded.exp, c.points) << "the points are the experience";
   }
+}
+
+TEST_F(GameOverTest, ALossNamesTheWinnerAndInTeamPlayItsPartner) {
+  struct Case {
+    bool team;
+    int winner;
+    const char* text;
+  };
+  for (const Case c : {Case{false, 2, "Bot 2 won the match"}, {true, 3, "Bot 3 and Bot 1 won the match"}}) {
+    MatchSettings::Current().Is2v2 = c.team;
+    table.StartAndWaitForLocalDraw(17);
+    table.Controller().StopTurnRoutines();
+    table.Controller().PlayerIndex = c.winner;  // the match ends on the winner's turn
+    table.Controller().onShowGameOver(false, 10);
+    GameOverUI* screen = GameOverUI::Instance();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->winnerText, nullptr);
+    EXPECT_EQ(screen->winnerText->text, c.text);
+  }
+  Open(true, 100);
+  EXPECT_EQ(GameOverUI::Instance()->winnerText->text, "") << "a win needs no winner's name";
 }
 
 TEST_F(GameOverTest, TheMatchsOwnEndPaysAWinAndNothingForALoss) {

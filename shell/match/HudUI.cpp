@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "shell/match/MatchScreenHooks.h"
 #include "shell/match/PauseUI.h"
+#include "shell/screens/BackKey.h"
+#include "shell/screens/ComingSoonNotice.h"
 #include "shell/sound/SoundController.h"
 #include "table/match/GameController.h"
 #include "table/players/Player.h"
@@ -48,7 +50,13 @@ void HudUI::Awake() {
       [](engine::GameObject&) { SoundController::ButtonClick(); });
 }
 
-void HudUI::Start() { FitToSafeArea(); }
+void HudUI::Start() {
+  FitToSafeArea();
+  // With nothing open over the table, the back key pauses, as the pause button does.
+  BackKey::SetRootAction(*this, [this] {
+    if (engine::Button* pause = pauseButton.get(); pause && pause->IsInteractable()) pause->Click();
+  });
+}
 
 void HudUI::Update() {
   if (auto* pause = pauseButton.get()) pause->interactable = PauseUI::CanPause();
@@ -98,8 +106,16 @@ void HudUI::ShowOrHidePlayerPanels(bool visible) {
 engine::Routine HudUI::HideAll() {
   if (auto* controller = GameController::Instance()) controller->HideAll();
   ShowOrHidePlayerPanels(false);
+  // The controls go at once, so they do not show through the screen fading in above.
+  for (const char* control : {"Pause", "AutoPlay"}) {
+    if (engine::GameObject* shown = gameObject().FindDeep(control)) shown->SetActive(false);
+  }
   co_await engine::WaitForRealSeconds(kHideAllSeconds);
   gameObject().SetActive(false);
+}
+
+void HudUI::OnApplicationPause(bool paused) {
+  if (paused && PauseUI::IsSinglePlayerMatch() && PauseUI::CanPause()) PauseUI::ShowUI();
 }
 
 void HudUI::OnButton(const engine::GameObject& control) {
@@ -111,7 +127,12 @@ void HudUI::OnButton(const engine::GameObject& control) {
       controller->players.front()->OnPlayButton();
     }
   } else if (name == "Chat") {
-    if (const auto& openChat = MatchScreenHooks::Current().openChat) openChat();
+    // Until the in-match chat is installed, the button says so.
+    if (const auto& openChat = MatchScreenHooks::Current().openChat) {
+      openChat();
+    } else {
+      ShowComingSoonNotice();
+    }
   }
 }
 

@@ -42,6 +42,8 @@ class HudUI : public engine::Cloneable<HudUI>, public engine::DeviceSingleton<Hu
   void Start() override;
   void Update() override;
   void OnDestroy() override { ClearInstance(this); }
+  // A single-player match waits behind the pause screen while the app is in the background.
+  void OnApplicationPause(bool paused) override;
 
  private:
   void OnButton(const engine::GameObject& control);

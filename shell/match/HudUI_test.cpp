@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/Tween.h"
+#include "shell/match/MatchScreenHooks.h"
+#include "shell/screens/ComingSoonNotice.h"
 #include "shell/match/MatchScreensTestTable.h"
 
 namespace quorrel {
@@ -73,6 +75,22 @@ TEST_F(HudTest, AutoPlayPlaysTheLocalSeatsCurrentChoice) {
   ASSERT_TRUE(table.harness.Tap("AutoPlay"));
   ASSERT_TRUE(table.RunUntil([&] { return table.Controller().turnSerial > serial; }, 3));
   EXPECT_EQ(table.Controller().players[0]->HeldCards().size(), 5u);
+}
+
+TEST_F(HudTest, TheChatButtonSaysTheChatIsComingUntilTheChatIsInstalled) {
+  table.StartAndWaitForLocalDraw(17);
+  ASSERT_TRUE(table.harness.Tap("Chat"));
+  table.harness.Step();
+  EXPECT_EQ(table.PopupTitle(), kComingSoonTitle) << "the tap is answered on screen";
+  table.harness.Advance(kComingSoonSeconds + 0.6);
+  EXPECT_EQ(table.PopupTitle(), "");
+
+  int opened = 0;
+  MatchScreenHooks::Current().openChat = [&] { ++opened; };
+  ASSERT_TRUE(table.harness.Tap("Chat"));
+  table.harness.Step();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(table.PopupTitle(), "") << "the chat replaces the notice";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "shell/match/PauseUI.h"
 
+#include <memory>
+#include <utility>
+
 #include "common/AnalyticsController.h"
 #include "engine/ui/Button.h"
 #include "shell/match/MatchExit.h"
@@ -47,13 +50,29 @@ void PauseUI::OnButton(const engine::GameObject& control) {
     RestoreGameTime();
     Close();
   } else if (name == "QuitGame") {
-    if (PopupUI* popup = PopupUI::ShowUI(PopupType::Popup)) {
-      popup->SetData("QUIT GAME?", "You'll lose the game if you quit. Are you sure you want to quit?", LeaveMatch);
-    }
+    AskToQuit();
   } else if (name == "Rules") {
     AnalyticsController::LogEvent("RulesPressedFromPause");
     if (const auto& openRules = MatchScreenHooks::Current().openRules) openRules();
   }
+}
+
+void PauseUI::AskToQuit() {
+  PopupUI* popup = PopupUI::ShowUI(PopupType::Popup);
+  if (!popup) return;
+  // Yes leaves at once: waiting for the question to slide away would show this screen again
+  // for a moment on the way out. No closes the question as usual.
+  const engine::Ref<PopupUI> question(popup);
+  auto leaving = std::make_shared<bool>(false);
+  popup->SetNonDestroyable().SetData(
+      "QUIT GAME?", "You'll lose the game if you quit. Are you sure you want to quit?",
+      [leaving] {
+        if (std::exchange(*leaving, true)) return;
+        LeaveMatch();
+      },
+      [question] {
+        if (PopupUI* shown = question.get()) shown->DestroyAfter(0);
+      });
 }
 
 void PauseUI::Close() {

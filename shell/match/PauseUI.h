@@ -27,6 +27,7 @@ class PauseUI : public engine::Cloneable<PauseUI, FadingUI<PauseUI>> {
 
  private:
   void OnButton(const engine::GameObject& control);
+  void AskToQuit();
   void Close();
 };
 

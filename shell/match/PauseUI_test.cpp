@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/match/GameOverUI.h"
 #include "shell/match/MatchScreensTestTable.h"
 #include "shell/modes/RulesUI.h"
 #include "table/timer/TimerHandler.h"
@@ -42,6 +43,21 @@ TEST_F(PauseTest, PausingOutsideSinglePlayerLeavesGameTimeRunning) {
   EXPECT_EQ(table.TimeScale(), 1);
 }
 
+TEST_F(PauseTest, GoingToTheBackgroundPausesOnlyASinglePlayerMatch) {
+  table.StartAndWaitForLocalDraw(17);
+  table.harness.device().GetWorld().SendApplicationPause(true);
+  ASSERT_NE(PauseUI::Instance(), nullptr);
+  EXPECT_EQ(table.TimeScale(), 0);
+  table.harness.device().GetWorld().SendApplicationPause(false);
+  EXPECT_EQ(table.TimeScale(), 0) << "coming back leaves the player to resume";
+
+  ASSERT_TRUE(table.harness.Tap("Close"));
+  ASSERT_TRUE(table.RunUntil([] { return PauseUI::Instance() == nullptr; }, 1));
+  MatchSettings::Current().AllowPause = false;
+  table.harness.device().GetWorld().SendApplicationPause(true);
+  EXPECT_EQ(PauseUI::Instance(), nullptr) << "play goes on for the others";
+}
+
 TEST_F(PauseTest, QuitAsksFirstAndYesLeavesForTheMenu) {
   table.harness.device().Settings().SetString(kCurrentRoomKey, "room-7");
   table.StartAndWaitForLocalDraw(17);
@@ -61,7 +77,8 @@ TEST_F(PauseTest, QuitAsksFirstAndYesLeavesForTheMenu) {
   ASSERT_TRUE(table.harness.Tap("QuitGame"));
   table.harness.Advance(0.4);
   ASSERT_TRUE(table.harness.Tap("Yes"));
-  ASSERT_TRUE(table.RunUntil([&] { return table.SceneName() == kMenuScene; }, 2));
+  table.harness.Step();
+  EXPECT_EQ(table.SceneName(), kMenuScene) << "at once: the pause screen never shows again on the way out";
   EXPECT_EQ(table.TimeScale(), 1);
   EXPECT_EQ(table.harness.device().Settings().GetString(kCurrentRoomKey, "unset"), "");
   EXPECT_EQ(table.recorded.disconnects, 1);
@@ -95,6 +112,16 @@ TEST_F(PauseTest, TheQuitEventNamesTheModeAndMarksEventChallenges) {
     MatchSettings::Current().IsEventMatch = c.isEvent;
     EXPECT_EQ(QuitEventName(), c.name);
   }
+}
+
+TEST_F(PauseTest, TheHudsControlsGoAtOnceWhenTheResultOpens) {
+  table.StartAndWaitForLocalDraw(17);
+  table.Controller().StopTurnRoutines();
+  table.Controller().StartRoutine(table.Controller().GameOver(false));
+  ASSERT_TRUE(table.RunUntil([] { return GameOverUI::Instance() != nullptr; }, 8));
+  table.harness.Step(2);
+  EXPECT_EQ(table.harness.Find("Pause"), nullptr) << "nothing of the HUD shows through the result fading in";
+  EXPECT_EQ(table.harness.Find("AutoPlay"), nullptr);
 }
 
 TEST_F(PauseTest, PauseIsRefusedOnceTheMatchIsDecided) {

@@ -15,6 +15,7 @@
 #include "shell/menu/TitleBarUI.h"
 #include "shell/modes/GameModeSelectionUI.h"
 #include "shell/modes/RulesUI.h"
+#include "shell/screens/ComingSoonNotice.h"
 #include "shell/screens/PopupUI.h"
 #include "shell/screens/ScreenManager.h"
 #include "shell/sound/SoundController.h"
@@ -37,6 +38,15 @@ void Call(const std::function<void()>& hook) {
 
 void SetMultiplayer(bool isMultiplayer) {
   if (const auto& hook = MenuHooks::Current().setMultiplayer) hook(isMultiplayer);
+}
+
+// A button with a countdown shows its label in the middle while the countdown is blank, and
+// above the countdown while it counts.
+void PlaceLabelOverTimer(const engine::Text* timer) {
+  constexpr float kRaisedLabel = 16;
+  engine::GameObject* button = timer ? timer->gameObject().Parent() : nullptr;
+  engine::GameObject* label = button ? button->Find("Label") : nullptr;
+  if (label) label->Rect().anchoredPosition.y = timer->text.empty() ? 0 : kRaisedLabel;
 }
 
 }  // namespace
@@ -100,6 +110,8 @@ void MainMenuUI::Update() {
   const double elapsed = RealNow() - startTime;
   ShowTimer(giftTimer, dailyTimerLeft, elapsed, dailyTimerLeftInt);
   ShowTimer(leaderboardTimer, leaderboardTimerLeft, elapsed, leaderboardTimerLeftInt);
+  PlaceLabelOverTimer(giftTimer);
+  PlaceLabelOverTimer(leaderboardTimer);
   if (taskAlert) {
     const auto& completed = MenuHooks::Current().isDailyTaskCompleted;
     taskAlert->SetActive(completed && completed());
@@ -168,9 +180,14 @@ void MainMenuUI::ComputeTimers() {
 }
 
 void MainMenuUI::ShowLoaders(bool show) {
+  const auto toFront = [](engine::GameObject& object) {
+    if (engine::GameObject* parent = object.Parent()) object.SetSiblingIndex(parent->ChildCount() - 1);
+  };
+  // In front of the screens still fading out above the menu too, so nothing shows through them.
+  if (show) toFront(gameObject());
   for (engine::GameObject* loader : loaders) {
     loader->SetActive(show);
-    if (show && loader->Parent()) loader->SetSiblingIndex(loader->Parent()->ChildCount() - 1);
+    if (show) toFront(*loader);
   }
 }
 
@@ -215,6 +232,8 @@ void MainMenuUI::OnButton(const engine::GameObject& control) {
     openers.Open(ScreenOpeners::kDailyGift);
   } else if (name == "Options") {
     OptionsUI::ShowUI();
+  } else if (name == "Replays") {
+    openers.Open(ScreenOpeners::kReplays);
   } else if (name == "Share") {
     Share();
   }
@@ -278,6 +297,7 @@ void MainMenuUI::Share() {
   const auto& requestLink = MenuHooks::Current().requestInviteLink;
   if (!requestLink) {
     engine::DeviceLog().Info("Share: invitation links are not available yet");
+    ShowComingSoonNotice();
     return;
   }
   requestLink([](const std::string& link) { PlatformServices::Current().ShareText(kShareText + link); });

@@ -10,6 +10,7 @@
 #include "shell/menu/TitleBarUI.h"
 #include "shell/modes/GameModeSelectionUI.h"
 #include "shell/modes/RulesUI.h"
+#include "shell/screens/ComingSoonNotice.h"
 #include "shell/screens/PopupUI.h"
 #include "shell/testing/MenuTestDevice.h"
 #include "table/match/MatchSettings.h"
@@ -80,6 +81,13 @@ TEST_F(MainMenuTest, StartsWithItsVersionTheTitleBarAndTheStartStepsInOrder) {
   EXPECT_EQ(TextOf("LeaderboardTimer"), "");
 }
 
+TEST_F(MainMenuTest, TheMenusFirstDrawnFrameHasItsTitleBar) {
+  settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
+  ASSERT_TRUE(device().Scenes().LoadScene(kMenuScene));
+  harness.Step();  // the scene is built at the end of this frame, and drawn before its first start
+  EXPECT_NE(harness.Find("TopBar"), nullptr);
+}
+
 TEST_F(MainMenuTest, SinglePlayerChoosesTheRuleThenLoadsTheTable) {
   Record(hooks.consumeMatchMultipliers, "multipliers");
   hooks.setMultiplayer = [this](bool online) { calls.push_back(online ? "online" : "offline"); };
@@ -90,7 +98,13 @@ TEST_F(MainMenuTest, SinglePlayerChoosesTheRuleThenLoadsTheTable) {
   ASSERT_NE(GameModeSelectionUI::Instance(), nullptr);
   EXPECT_FALSE(IsShown("TeamGroup"));  // the rule variant only
   Press("Wild");
-  Press("Play", 0.1);
+  const engine::GameObject* modes = &GameModeSelectionUI::Instance()->gameObject();
+  ASSERT_TRUE(harness.Tap("Play"));
+  harness.Step();
+  ASSERT_NE(GameModeSelectionUI::Instance(), nullptr) << "still fading out";
+  EXPECT_GT(MainMenuUI::Instance()->gameObject().SiblingIndex(), modes->SiblingIndex())
+      << "the loader is drawn over the fading screen, not under it";
+  harness.Advance(0.1);
 
   EXPECT_TRUE(match.IsWildCardEnabled);
   EXPECT_FALSE(match.Is2v2);
@@ -162,6 +176,10 @@ TEST_F(MainMenuTest, ButtonsOfLaterScreensUseTheirRegisteredOpenerOrSayTheyAreNo
     SCOPED_TRACE(entry.control);
     Press(entry.control);
     EXPECT_TRUE(log().Contains("Screen \"" + std::string(entry.screen) + "\" is not available yet"));
+    ASSERT_NE(Popup(), nullptr) << "the tap is answered on screen";
+    EXPECT_EQ(Popup()->titleText->text, kComingSoonTitle);
+    harness.Advance(kComingSoonSeconds + 0.6);
+    EXPECT_EQ(Popup(), nullptr) << "the notice goes by itself";
     RecordOpener(entry.screen);
     Press(entry.control);
     ASSERT_FALSE(calls.empty());
@@ -245,8 +263,13 @@ TEST_F(MainMenuTest, TimersCountDownInRealTimeOnceTheServerDateIsKnown) {
   harness.Advance(1.0);
   EXPECT_EQ(TextOf("GiftTimer"), "59:59");  // under an hour: minutes and seconds
   EXPECT_EQ(TextOf("LeaderboardTimer"), "00:58");
+  const auto labelHeight = [&](std::string_view timer) {
+    return harness.Find(timer)->Parent()->Find("Label")->Rect().anchoredPosition.y;
+  };
+  EXPECT_GT(labelHeight("LeaderboardTimer"), 0) << "the label makes room for a counting timer";
   harness.Advance(59.0);
   EXPECT_EQ(TextOf("LeaderboardTimer"), "");  // blank once nothing is left
+  EXPECT_EQ(labelHeight("LeaderboardTimer"), 0) << "and sits in the middle of its button without one";
 
   // A bonus still to collect blanks the gift timer at the next check.
   bonusPending = true;
@@ -281,6 +304,9 @@ TEST_F(MainMenuTest, ShareSendsTheInvitationTextWithTheLink) {
   Press("Share");
   EXPECT_TRUE(log().Contains("invitation links are not available yet"));
   EXPECT_EQ(shared, "");
+  ASSERT_NE(Popup(), nullptr);
+  EXPECT_EQ(Popup()->titleText->text, kComingSoonTitle);
+  harness.Advance(kComingSoonSeconds + 0.6);
 
   hooks.requestInviteLink = [](std::function<void(const std::string&)> onLink) { onLink("https://q.example/i/42"); };
   Press("Share");

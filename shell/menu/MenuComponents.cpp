@@ -7,6 +7,7 @@
 #include "shell/menu/OptionsUI.h"
 #include "shell/menu/TitleBarUI.h"
 #include "shell/modes/ModeComponents.h"
+#include "shell/sound/SoundComponents.h"
 
 namespace quorrel {
 
@@ -14,6 +15,7 @@ void RegisterMenuComponents() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterModeComponents();
+    RegisterSoundComponents();  // the options screen holds the audio settings
     using engine::TemplateComponents;
     TemplateComponents::Register<MainMenuUI>("MainMenuUI", [](MainMenuUI& menu, engine::TemplateFields& fields) {
       fields.Read("loaders", menu.loaderPaths);

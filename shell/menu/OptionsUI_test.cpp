@@ -2,6 +2,8 @@
 
 #include "shell/menu/PlatformServices.h"
 #include "shell/modes/RulesUI.h"
+#include "shell/screens/ComingSoonNotice.h"
+#include "shell/screens/PopupUI.h"
 #include "shell/testing/MenuTestDevice.h"
 
 namespace quorrel {
@@ -16,12 +18,22 @@ TEST_F(OptionsTest, OpensOnceAndItsButtonsReachPagesScreensAndTheShareSheet) {
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(OptionsUI::ShowUI(), options);  // already open
 
+  // Without the platform's browser or the feature's screen, each tap shows a passing notice.
+  const auto noticeShownAndGone = [&] {
+    const PopupUI* notice = PopupUI::Instance();
+    const bool shown = notice && notice->titleText && notice->titleText->text == kComingSoonTitle;
+    harness.Advance(kComingSoonSeconds + 0.6);
+    return shown && PopupUI::Instance() == nullptr;
+  };
   Press("TermsOfServices", 0.1);
   EXPECT_TRUE(log().Contains("Open web address: " + PlatformServices::Current().termsOfServiceUrl));
+  EXPECT_TRUE(noticeShownAndGone());
   Press("PrivacyPolicy", 0.1);
   EXPECT_TRUE(log().Contains("Open web address: " + PlatformServices::Current().privacyPolicyUrl));
+  EXPECT_TRUE(noticeShownAndGone());
   Press("SpinWheel", 0.1);
   EXPECT_TRUE(log().Contains("Screen \"SpinWheel\" is not available yet"));
+  EXPECT_TRUE(noticeShownAndGone());
 
   Press("Rules");
   ASSERT_NE(RulesUI::Instance(), nullptr);

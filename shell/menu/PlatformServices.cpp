@@ -1,6 +1,7 @@
 #include "shell/menu/PlatformServices.h"
 
 #include "engine/core/Device.h"
+#include "shell/screens/ComingSoonNotice.h"
 
 namespace quorrel {
 
@@ -11,6 +12,7 @@ void PlatformServices::OpenUrl(const std::string& url) const {
     openUrl(url);
   } else {
     engine::DeviceLog().Info("Open web address: " + url);
+    ShowComingSoonNotice();
   }
 }
 
@@ -19,6 +21,7 @@ void PlatformServices::ShareText(const std::string& text) const {
     shareText(text);
   } else {
     engine::DeviceLog().Info("Share text: \"" + text + "\"");
+    ShowComingSoonNotice();
   }
 }
 

@@ -12,7 +12,7 @@ struct PlatformServices {
   bool keepScreenAwake = false;
   // None = no network service configured, so the internet counts as not reachable.
   std::function<bool()> isInternetReachable;
-  // None = the address or text is written to the log.
+  // None = the address or text is written to the log and the player told it is not available yet.
   std::function<void(const std::string& url)> openUrl;
   std::function<void(const std::string& text)> shareText;
 

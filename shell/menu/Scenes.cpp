@@ -6,6 +6,7 @@
 #include "shell/menu/MainMenuUI.h"
 #include "shell/menu/MenuComponents.h"
 #include "shell/menu/StartSceneLoader.h"
+#include "shell/menu/TitleBarUI.h"
 #include "shell/screens/ScreenManager.h"
 
 namespace quorrel {
@@ -40,6 +41,8 @@ void BuildStartScene(engine::World& world) {
 void BuildMenuScene(engine::World& world) {
   BuildUiRoot(world);
   MainMenuUI::ShowUI();
+  // Already there for the scene's first drawn frame; the menu's start finds it open.
+  TitleBarUI::ShowUI();
 }
 
 }  // namespace quorrel

@@ -1,6 +1,7 @@
 #include "shell/menu/ScreenOpeners.h"
 
 #include "engine/core/Device.h"
+#include "shell/screens/ComingSoonNotice.h"
 
 namespace quorrel {
 
@@ -20,6 +21,7 @@ bool ScreenOpeners::Open(std::string_view name, const ScreenRequest& request) co
   const auto found = openers_.find(name);
   if (found == openers_.end()) {
     engine::DeviceLog().Info("Screen \"" + std::string(name) + "\" is not available yet");
+    ShowComingSoonNotice();
     return false;
   }
   const Opener opener = found->second;  // the opener may register others

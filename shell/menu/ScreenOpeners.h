@@ -1,7 +1,8 @@
 #pragma once
 // The screens that the menu, the title bar and the options screen open but that other features
 // own, by name. A feature registers its opener once; opening a name nobody registered logs that
-// the screen is not available yet and does nothing else. One registry per device.
+// the screen is not available yet and shows the player a short notice saying so. One registry
+// per device.
 #include <functional>
 #include <map>
 #include <string>
@@ -35,11 +36,12 @@ class ScreenOpeners {
   static constexpr std::string_view kCurrency = "Currency";  // argument: "Cash", "Coins" or "Rupees"
   static constexpr std::string_view kMoreGames = "MoreGames";
   static constexpr std::string_view kProfile = "Profile";
+  static constexpr std::string_view kReplays = "Replays";
 
   // Registering a name again replaces its opener; none removes it.
   void Register(std::string_view name, Opener opener);
   bool Has(std::string_view name) const;
-  // False when no opener is registered (logged).
+  // False when no opener is registered (logged, and the notice shown).
   bool Open(std::string_view name, const ScreenRequest& request = {}) const;
 
   static ScreenOpeners& Current();

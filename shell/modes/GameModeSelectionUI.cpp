@@ -36,6 +36,8 @@ void GameModeSelectionUI::Awake() {
   engine::GameObject& root = gameObject();
   modeGroup = GroupAt(root, "ModeGroup");
   teamGroup = GroupAt(root, "TeamGroup");
+  if (engine::GameObject* hint = root.FindDeep("RuleHint")) ruleHint = hint->GetComponent<engine::Text>();
+  if (modeGroup) modeGroup->OnToggleChange = [this](int index) { ShowRuleHint(index); };
   engine::BindButtons(
       root, [this](engine::GameObject& control) { OnButton(control); },
       [](engine::GameObject&) { SoundController::ButtonClick(); });
@@ -45,6 +47,12 @@ void GameModeSelectionUI::Start() {
   if (ScreenManager* manager = ScreenManager::Instance()) manager->AddScreen(*this);
   if (modeGroup) modeGroup->SetActive(DefaultGameMode());
   if (teamGroup) teamGroup->SetActive(kSolo);
+  ShowRuleHint(DefaultGameMode());
+}
+
+void GameModeSelectionUI::ShowRuleHint(int modeIndex) {
+  // Any index but the wild rule's plays as classic.
+  if (ruleHint) ruleHint->text = modeIndex == kWildRule ? kWildHint : kClassicHint;
 }
 
 void GameModeSelectionUI::OnButton(const engine::GameObject& control) {

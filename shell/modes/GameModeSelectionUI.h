@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/Enums.h"
+#include "engine/ui/Text.h"
 #include "shell/modes/ToggleGroupExtended.h"
 #include "shell/screens/FadingUI.h"
 
@@ -21,10 +22,14 @@ class GameModeSelectionUI : public engine::Cloneable<GameModeSelectionUI, Fading
   static constexpr int kWildRule = 1;
   static constexpr int kSolo = 0;
   static constexpr int kTwoAgainstTwo = 1;
+  // What the hint under the rule choice says for each rule.
+  static constexpr const char* kClassicHint = "Classic pairs: every card pairs with one of the same face.";
+  static constexpr const char* kWildHint = "Wild deuces: every 2 counts as any face.";
 
-  // Elements found by name: "ModeGroup", and "TeamGroup" where the form offers it.
+  // Elements found by name: "ModeGroup", "RuleHint", and "TeamGroup" where the form offers it.
   ToggleGroupExtended* modeGroup = nullptr;
   ToggleGroupExtended* teamGroup = nullptr;
+  engine::Text* ruleHint = nullptr;  // describes the rule chosen
   std::function<void()> onPlayCallback;
 
   // The rule variant preselected when the screen opens (set from the remote configuration).
@@ -46,6 +51,7 @@ class GameModeSelectionUI : public engine::Cloneable<GameModeSelectionUI, Fading
   void OnButton(const engine::GameObject& control);
   void Play();
   void Close();
+  void ShowRuleHint(int modeIndex);
 
   bool closing_ = false;  // the choice is made once
 };

@@ -56,12 +56,25 @@ TEST_F(ModeSelectionTest, DefaultGameModePreselectsTheRuleAndOutOfRangePlaysClas
     Open(ModeType::AllType);
     EXPECT_EQ(IsOn("Classic"), entry.classicOn);
     EXPECT_EQ(IsOn("Wild"), entry.wildOn);
+    EXPECT_EQ(TextOf("RuleHint"), entry.wildPlayed ? GameModeSelectionUI::kWildHint : GameModeSelectionUI::kClassicHint)
+        << "the hint describes the rule that will be played";
     Press("Play");
     EXPECT_EQ(match.IsWildCardEnabled, entry.wildPlayed);
     EXPECT_FALSE(match.Is2v2);
     EXPECT_EQ(GameModeSelectionUI::Instance(), nullptr);
   }
   EXPECT_EQ(plays, 4);
+}
+
+TEST_F(ModeSelectionTest, TheHintFollowsTheRuleTheyPick) {
+  OpenMenu();
+  GameModeSelectionUI::DefaultGameMode() = GameModeSelectionUI::kClassic;
+  Open(ModeType::GameTypeOnly);
+  EXPECT_EQ(TextOf("RuleHint"), GameModeSelectionUI::kClassicHint);
+  Press("Wild");
+  EXPECT_EQ(TextOf("RuleHint"), GameModeSelectionUI::kWildHint);
+  Press("Classic");
+  EXPECT_EQ(TextOf("RuleHint"), GameModeSelectionUI::kClassicHint);
 }
 
 TEST_F(ModeSelectionTest, CloseKeepsTheSettingsAndSkipsThePlayAction) {

@@ -143,6 +143,22 @@ void PopupUI::OnButton(const engine::GameObject& control) {
   }
 }
 
+void PopupUI::CloseByBackKey() {
+  if (closing_ || gameObject().IsDestroyed()) return;
+  const auto pressable = [this](std::string_view name) -> engine::Button* {
+    engine::GameObject* control = gameObject().FindDeep(name);
+    engine::Button* button = control ? control->GetComponent<engine::Button>() : nullptr;
+    return button && button->IsInteractable() ? button : nullptr;
+  };
+  if (engine::Button* no = pressable("No")) {
+    no->Click();
+  } else if (engine::Button* yes = pressable("Yes")) {
+    yes->Click();
+  } else if (pendingClose_) {
+    DestroyAfter(0);
+  }
+}
+
 void PopupUI::BeginClosing() {
   closing_ = true;
   if (pendingClose_) StopRoutine(std::exchange(pendingClose_, {}));

@@ -47,6 +47,10 @@ class PopupUI : public engine::Cloneable<PopupUI, BaseUI<PopupUI>> {
   // chosen.
   void DestroyImmediate();
 
+  // The back key's close: presses "No", or "Yes" when that is the only button, as a tap would; a
+  // popup that closes by itself closes now. Nothing else closes it (nor anything once closing).
+  void CloseByBackKey();
+
   PopupType Type() const { return type_; }
   bool IsClosing() const { return closing_; }
 

@@ -3,9 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/Device.h"
+#include "shell/screens/BackKey.h"
 #include "shell/screens/IAnimatedScreen.h"
 
 namespace quorrel {
+
+void ScreenManager::Awake() {
+  RegisterInstance(this);
+  BackKey::Install(engine::CurrentDevice());
+}
 
 bool ScreenManager::IsGone(const engine::Ref<ScreenBase>& screen) {
   const ScreenBase* alive = screen.get();
@@ -24,6 +30,13 @@ bool ScreenManager::Contains(const ScreenBase* screen) const {
 
 std::size_t ScreenManager::GetScreensCount() const {
   return static_cast<std::size_t>(std::count_if(screens_.begin(), screens_.end(), [](const auto& s) { return !IsGone(s); }));
+}
+
+ScreenBase* ScreenManager::TopScreen() const {
+  for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) {
+    if (!IsGone(*it)) return it->get();
+  }
+  return nullptr;
 }
 
 void ScreenManager::SetOnLastScreenClosed(const engine::Component& owner, std::function<void()> handler) {

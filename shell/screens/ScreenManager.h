@@ -36,12 +36,14 @@ class ScreenManager : public engine::Cloneable<ScreenManager>, public engine::De
   static engine::Routine FadeScreen(engine::Ref<engine::CanvasGroup> canvasGroup, float from, float to);
 
   std::size_t GetScreensCount() const;
+  // The newest screen still open, or none.
+  ScreenBase* TopScreen() const;
 
   // Runs when the last stacked screen has been closed, while `owner` (the main menu) exists.
   void SetOnLastScreenClosed(const engine::Component& owner, std::function<void()> handler);
 
  protected:
-  void Awake() override { RegisterInstance(this); }
+  void Awake() override;
   void OnDestroy() override { ClearInstance(this); }
 
  private:

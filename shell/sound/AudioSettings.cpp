@@ -4,6 +4,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/PointerInput.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -41,7 +42,11 @@ void AudioSettings::OnSliderChanged(std::string_view controlName, float value) {
   changed_ = true;
 }
 
-void AudioSettings::OnDisable() {
+void AudioSettings::Update() {
+  if (changed_ && !engine::PointerInput::Of(engine::CurrentDevice()).IsPressed()) SaveIfChanged();
+}
+
+void AudioSettings::SaveIfChanged() {
   if (!changed_) return;
   changed_ = false;
   if (auto saved = engine::CurrentDevice().Settings().Save(); !saved) {

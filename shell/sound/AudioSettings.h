@@ -25,11 +25,14 @@ class AudioSettings : public engine::Cloneable<AudioSettings> {
  protected:
   void Awake() override;
   void Start() override;
-  // The store is saved once the panel closes rather than on every step of a drag.
-  void OnDisable() override;
+  // The store is saved once the player lets go of the slider (or the panel closes), rather than
+  // on every step of a drag, so that a change outlives the app.
+  void Update() override;
+  void OnDisable() override { SaveIfChanged(); }
 
  private:
   engine::Slider* Connect(std::string_view name);
+  void SaveIfChanged();
 
   bool changed_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Device.h"
 #include "shell/sound/SoundController.h"
 #include "table/cards/CardDeck.h"
+#include "table/cards/PseudoRandom.h"
 #include "table/hands/TableHandler.h"
 #include "table/match/GameRulesManager.h"
 #include "table/match/MatchObserver.h"
@@ -77,7 +78,7 @@ void GameController::InitGame() {
   timeOutDeferred = false;
   if (deck) deck->SetCard(nullptr);  // the draw pile shows its back
   if (onShowPlayerPanels) onShowPlayerPanels(true);
-  if (auto* deckObject = CardDeck::Instance()) (void)deckObject->InitDeck();
+  ShuffleDeck();
   auto& settings = MatchSettings::Current();
   if (settings.DealerIndex == -1) {
     StartRoutine(DealerSelectionThenDeal());
@@ -87,12 +88,17 @@ void GameController::InitGame() {
   }
 }
 
+void GameController::ShuffleDeck() {
+  seedAtDeal = PseudoRandom::Seed();
+  if (auto* deckObject = CardDeck::Instance()) (void)deckObject->InitDeck();
+}
+
 engine::Routine GameController::DealerSelectionThenDeal() {
   co_await engine::WaitForSeconds(0.3);
   auto* rules = GameRulesManager::Instance();
   if (!rules) co_return;
   co_await rules->SelectDealer();
-  if (auto* deckObject = CardDeck::Instance()) (void)deckObject->InitDeck();
+  ShuffleDeck();
   for (Player* player : players) player->hand->Reset();
   rules->StartRoutine(rules->DistributeCards());
 }
@@ -222,7 +228,8 @@ engine::Routine GameController::CheckForWinnerOrContinue() {
     timeOutDeferred = false;
     phase = TurnPhase::Over;
     player.ShowWinnerCards();
-    const bool isWin = player.isLocal || (MatchSettings::Current().Is2v2 && PlayerIndex == 2);
+    // Seat 0 is the device's own player (in a replay, the player who recorded it).
+    const bool isWin = PlayerIndex == 0 || (MatchSettings::Current().Is2v2 && PlayerIndex == 2);
     const int points = GameRulesManager::Instance() ? GameRulesManager::Instance()->CalculatePoints(isWin) : 0;
     MatchObservers::Notify([&](MatchObserver& o) { o.OnWin(turnSerial, PlayerIndex, points); });
     StartRoutine(GameOver(isWin));

@@ -3,6 +3,7 @@
 // several objects (drawing, discarding, passing the turn, the end of the match, time-outs).
 // Every step is a routine in game time; this object and the rules object together hold every
 // pending turn step, so stopping both cancels the turn chain.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -40,6 +41,7 @@ class GameController : public engine::Cloneable<GameController>, public engine::
   TurnPhase phase = TurnPhase::Idle;
   int turnSerial = 0;  // counts turn starts, so late follow-ups can tell the turn moved on
   bool timeOutDeferred = false;  // the time ran out during a draw; it applies if the draw does not win
+  std::int32_t seedAtDeal = 0;   // the shared generator's seed before the deal's shuffle
 
   // Opens the game-over screen with the result and the local player's points; the shell sets it.
   std::function<void(bool isWin, int points)> onShowGameOver;
@@ -51,6 +53,8 @@ class GameController : public engine::Cloneable<GameController>, public engine::
   int SeatCount() const { return static_cast<int>(players.size()); }
 
   void InitGame();
+  // Refills and shuffles the draw pile for a deal, noting the seed it starts from.
+  void ShuffleDeck();
   void HideAll();
   void AddCardToPlayer(int seat, const Card* card, bool show);
   void AddCardToPlayer(int seat, CardVisibility& from, bool show);

@@ -6,6 +6,7 @@
 #include "table/hands/CardHand.h"
 #include "table/hands/TableHandler.h"
 #include "table/match/GameController.h"
+#include "table/match/MatchObserver.h"
 #include "table/match/MatchSettings.h"
 #include "table/match/MatchSync.h"
 #include "table/match/TableNotice.h"
@@ -32,6 +33,7 @@ engine::Routine GameRulesManager::DistributeCards() {
   co_await engine::WaitForSeconds(0.3);
   const int seats = controller.SeatCount();
   const int dealer = MatchSettings::Current().DealerIndex;
+  MatchObservers::Notify([&](MatchObserver& o) { o.OnDeal(controller.seedAtDeal, dealer); });
   for (int pass = 0; pass < 5; ++pass) {
     for (int i = 0; i < seats; ++i) {
       const Card* card = CardDeck::Instance() ? CardDeck::Instance()->PopCard() : nullptr;

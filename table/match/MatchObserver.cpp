@@ -9,6 +9,7 @@ namespace quorrel {
 namespace {
 struct ObserverSlot {
   std::vector<MatchObserver*> observers;
+  bool muted = false;
 };
 }  // namespace
 
@@ -22,5 +23,9 @@ void MatchObservers::Add(MatchObserver* observer) {
 }
 
 void MatchObservers::Remove(MatchObserver* observer) { std::erase(List(), observer); }
+
+void MatchObservers::SetMuted(bool muted) { engine::Device::Current().Static<ObserverSlot>().muted = muted; }
+
+bool MatchObservers::Muted() { return engine::Device::Current().Static<ObserverSlot>().muted; }
 
 }  // namespace quorrel

@@ -2,6 +2,7 @@
 // What the match reports to statistics, daily tasks, leaderboards and events. Those features
 // register an observer; the match knows none of them, but it decides which reports a match earns
 // (an event challenge counts no statistics and no leaderboard win).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class MatchObserver {
   virtual void OnLeaderboardWin(int /*kind*/) {}
   // The result of an event challenge match.
   virtual void OnEventResult(EventGameStatus) {}
+  // The deal: the shared generator's seed right before its shuffle and the dealer's seat, which
+  // with the moves that follow rebuild the whole match (replays).
+  virtual void OnDeal(std::int32_t /*seed*/, int /*dealer*/) {}
   // A seat's move in turn `turn` (1 = the first turn after the deal): "-2" a draw from the deck,
   // "-4" the top discard taken, or the discarded card's code.
   virtual void OnMove(int /*turn*/, int /*seat*/, const std::string& /*code*/) {}
@@ -44,9 +48,13 @@ class MatchObservers {
   static void Remove(MatchObserver* observer);
   template <class Call>
   static void Notify(Call call) {
+    if (Muted()) return;
     const auto observers = List();  // an observer may remove itself
     for (MatchObserver* observer : observers) call(*observer);
   }
+  // While muted nothing is reported: a replayed match is watched, not played.
+  static void SetMuted(bool muted);
+  static bool Muted();
 
  private:
   static std::vector<MatchObserver*>& List();

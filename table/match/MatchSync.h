@@ -36,6 +36,8 @@ class MatchSync {
   // The link in force on this device.
   static MatchSync& Current();
   static void Install(std::unique_ptr<MatchSync> link);
+  // Installs a link for a while (a replay) and hands back the one it replaces.
+  static std::unique_ptr<MatchSync> Exchange(std::unique_ptr<MatchSync> link);
 };
 
 }  // namespace quorrel

@@ -1,6 +1,7 @@
 #include "table/players/Player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Device.h"
 #include "shell/sound/SoundController.h"
@@ -242,6 +243,18 @@ void Player::ShowWinnerCards() {
     slot->SetInteractable(false);
   }
   const auto layout = HandRules::WinnerLayout(HeldCards(), MatchSettings::Current().IsWildCardEnabled);
+  if (const engine::GameObject* place = winnerPlace.get()) {
+    // The raised cards below move along the hand's own up, which is then the screen's.
+    engine::RectTransform& area = hand->gameObject().Rect();
+    const engine::RectTransform& target = place->Rect();
+    area.anchorMin = target.anchorMin;
+    area.anchorMax = target.anchorMax;
+    area.pivot = target.pivot;
+    area.anchoredPosition = target.anchoredPosition;
+    area.sizeDelta = target.sizeDelta;
+    area.localRotation = target.localRotation;
+    area.localScale = target.localScale;
+  }
   hand->AddNewCardSlot();
   hand->AddNewCardSlot();
   // Three groups of two with a gap between groups.
@@ -300,6 +313,14 @@ void Player::Update() {
   const float left = timed ? timer->GetTimerNormalized() : 1.0f;
   ring->fillAmount = std::clamp(left, 0.0f, 1.0f);
   if (auto* end = turnEndIndicator.get()) end->SetActive(timed && left < 0);
+  // The last seconds warn in colour, and with a soft tick each second for the person holding the
+  // device; the timer's own rules are untouched.
+  const float secondsLeft = left * static_cast<float>(TimerHandler::MaxTime);
+  const bool warning = timed && timer->IsTimerActive() && secondsLeft <= kWarningSeconds;
+  ring->color = warning ? ringWarningColour : ringColour;
+  const int second = warning ? static_cast<int>(std::ceil(secondsLeft)) : 0;
+  if (second > 0 && second != tickedSecond_ && isLocal) SoundController::PlaySound("TimerTick");
+  tickedSecond_ = second;
 }
 
 }  // namespace quorrel

@@ -24,10 +24,18 @@ class Player : public engine::Cloneable<Player> {
   CardHand* hand = nullptr;
   bool isLocal = false;
   int seatIndex = 0;
+  // The last seconds of a timed turn, when the ring warns and the local seat hears a tick.
+  static constexpr float kWarningSeconds = 5;
+
   engine::Ref<engine::Image> turnIndicator;  // the ring, filled by the time left
+  engine::Color ringColour{0.35f, 0.85f, 1, 1};
+  engine::Color ringWarningColour{1, 0.3f, 0.25f, 1};
   engine::Ref<engine::GameObject> turnEndIndicator;
   engine::Ref<engine::GameObject> chatBubble;
   engine::Ref<engine::Text> chatBubbleText;
+  // Where the winning hand is laid out (the hand's area takes this element's place, size, turn
+  // and scale), so that every seat's win reads upright and on screen; none: in the hand's place.
+  engine::Ref<engine::GameObject> winnerPlace;
   CardVisibility* currentCard = nullptr;  // the selected hand card
   bool showTurnIndicator = false;
   bool IsTimedOut = false;
@@ -73,6 +81,7 @@ class Player : public engine::Cloneable<Player> {
   bool ComputerChoicePending() const;
 
   engine::RoutineId computerChoice_;
+  int tickedSecond_ = 0;  // the whole second of the warning last ticked
 };
 
 }  // namespace quorrel

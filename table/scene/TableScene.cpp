@@ -15,6 +15,7 @@
 #include "table/match/GameController.h"
 #include "table/match/GameRulesManager.h"
 #include "table/players/Player.h"
+#include "table/scene/WildRuleMarker.h"
 #include "table/timer/PlayDirectionHandler.h"
 #include "table/timer/TimerHandler.h"
 
@@ -28,6 +29,7 @@ using engine::Vec2;
 // Layout of the 1280 x 720 canvas.
 constexpr Vec2 kCardSize{90, 126};
 constexpr Vec2 kPileOffset{80, 20};  // draw pile left of the centre, discard pile right
+constexpr float kRingSize = 136;     // around the 112-unit avatar frame
 
 struct SeatLayout {
   Vec2 anchor;         // where the seat sits on the canvas edge
@@ -38,13 +40,18 @@ struct SeatLayout {
   float fanAngle;
   Vec2 avatarPosition;  // from the anchor
   Vec2 bubbleOffset;    // from the avatar, clear of the seat's own cards
+  // The winning hand is laid out upright, so that it reads from the local player's side, on the
+  // table side of the seat and clear of its avatar: here (from the anchor, before the cards'
+  // raise), this wide, at the hand's card scale.
+  Vec2 winnerPosition;
+  float winnerWidth;
 };
 
 constexpr std::array<SeatLayout, 4> kSeats{{
-    {{0.5f, 0.0f}, {0, 118}, 0, 520, 1.0f, 4, {-360, 90}, {20, 100}},
-    {{0.0f, 0.5f}, {115, -30}, -90, 360, 0.62f, 3, {90, 185}, {140, 0}},
-    {{0.5f, 1.0f}, {0, -80}, 180, 360, 0.62f, 3, {-260, -75}, {80, -124}},
-    {{1.0f, 0.5f}, {-115, 30}, 90, 360, 0.62f, 3, {-90, -185}, {-140, 0}},
+    {{0.5f, 0.0f}, {0, 118}, 0, 520, 1.0f, 4, {-360, 100}, {20, 100}, {0, 118}, 520},
+    {{0.0f, 0.5f}, {115, -30}, -90, 360, 0.62f, 3, {90, 185}, {140, 0}, {185, -62}, 520},
+    {{0.5f, 1.0f}, {0, -80}, 180, 360, 0.62f, 3, {-260, -75}, {80, -124}, {0, -212}, 520},
+    {{1.0f, 0.5f}, {-115, 30}, 90, 360, 0.62f, 3, {-90, -185}, {-140, 0}, {-185, -62}, 520},
 }};
 
 GameObject& Element(GameObject& parent, const std::string& name, Vec2 position, Vec2 size) {
@@ -92,21 +99,24 @@ Player& BuildSeat(GameObject& table, int seat) {
   hand.rotationAngle = layout.fanAngle;
   hand.spacing = seat == 0 ? 80 : 60;
 
+  auto& winnerPlace = Element(root, "WinnerPlace", layout.winnerPosition, {layout.winnerWidth, kCardSize.y});
+  winnerPlace.Rect().localScale = {layout.cardScale, layout.cardScale, 1};
+
   auto& avatar = Element(root, "Avatar", layout.avatarPosition, {96, 96});
   Picture(avatar, "UI/Avatar_Default");
   Picture(Element(avatar, "Frame", {}, {112, 112}), "UI/Frame_Default");
-  auto& ringBack = Element(avatar, "TurnRingBack", {}, {132, 132});
-  Picture(ringBack, "UI/TurnRingBack").color = {1, 1, 1, 0.35f};
-  auto& ring = Element(avatar, "TurnRing", {}, {132, 132});
+  // The ring lies just outside the gold frame, over a dark track, so that it reads against both.
+  auto& ringBack = Element(avatar, "TurnRingBack", {}, {kRingSize, kRingSize});
+  Picture(ringBack, "UI/TurnRingBack").color = {1, 1, 1, 0.8f};
+  auto& ring = Element(avatar, "TurnRing", {}, {kRingSize, kRingSize});
   auto& ringImage = Picture(ring, "UI/TurnRing");
   ringImage.fillMethod = engine::Image::FillMethod::Radial360;
-  ringImage.color = {0.98f, 0.82f, 0.25f, 1};
   ring.SetActive(false);
   auto& timedOut = Element(avatar, "TurnEnd", {40, 40}, {44, 44});
   Picture(timedOut, "UI/TimeOut");
   timedOut.SetActive(false);
-  auto& name = Element(avatar, "Name", {0, -66}, {160, 30});
-  Label(name, seat == 0 ? "You" : "Bot " + std::to_string(seat), 22);
+  auto& name = Element(avatar, "Name", {0, -kRingSize / 2 - 14}, {160, 26});
+  Label(name, seat == 0 ? "You" : "Bot " + std::to_string(seat), 20);
 
   auto& bubble = Element(avatar, "ChatBubble", layout.bubbleOffset, {180, 80});
   Picture(bubble, "UI/ChatBubble");
@@ -120,6 +130,7 @@ Player& BuildSeat(GameObject& table, int seat) {
   player.seatIndex = seat;
   player.turnIndicator = &ringImage;
   player.turnEndIndicator = &timedOut;
+  player.winnerPlace = &winnerPlace;
   player.chatBubble = &bubble;
   player.chatBubbleText = &bubbleText;
   return player;
@@ -171,6 +182,17 @@ void BuildTableScene(engine::World& world, const std::function<void(GameObject& 
   auto& direction = arrows.AddComponent<PlayDirectionHandler>();
   direction.indicators[0] = indicators[0];
   direction.indicators[1] = indicators[1];
+
+  // The wild rule's badge, in the table's top right corner, clear of every seat.
+  auto& marker = Element(table, "WildRule", {-120, -40}, {200, 44});
+  marker.Rect().anchorMin = marker.Rect().anchorMax = {1, 1};
+  auto& badge = Element(marker, "Badge", {}, {200, 44});
+  Picture(badge, "").color = {0.04f, 0.07f, 0.13f, 0.75f};
+  auto& badgeLabel = Label(Element(badge, "Label", {}, {190, 40}), "WILD DEUCES", 20);
+  badgeLabel.color = {0.89f, 0.81f, 0.44f, 1};
+  badgeLabel.bold = true;
+  badge.SetActive(false);
+  marker.AddComponent<WildRuleMarker>().badge = &badge;
 
   std::vector<Player*> players;
   for (int seat = 0; seat < 4; ++seat) players.push_back(&BuildSeat(table, seat));

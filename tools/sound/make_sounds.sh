@@ -108,6 +108,12 @@ note "$work/click_tone.wav" 0.035 sine 1200 -6 0.03
 mix "$work/click.wav" "$work/click_tone.wav" "$work/click_noise.wav"
 ogg Button "$work/click.wav" norm -6
 
+# The last seconds of a turn: a soft, high wooden tick, quiet beside the other effects.
+note "$work/tick_tone.wav" 0.06 sine 1760 -10 0.05
+"${SOX[@]}" -r $RATE -c 1 -b 16 -n "$work/tick_noise.wav" synth 0.01 whitenoise highpass 4000 fade q 0.001 0.01 0.009 gain -26
+mix "$work/tick.wav" "$work/tick_tone.wav" "$work/tick_noise.wav"
+ogg TimerTick "$work/tick.wav" norm -12
+
 # Coins: a bright two-note jingle with a shimmer.
 note "$work/coin1.wav" 0.08 square "$(hz 83)" -16 0.07
 note "$work/coin2.wav" 0.35 square "$(hz 88)" -16 0.33
