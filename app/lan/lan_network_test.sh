@@ -132,7 +132,8 @@ crash[3]=$started
 finish 150 "${play[@]}"
 for k in 0 1 2 3; do
   [ "${codes[$k]}" -eq 0 ] || fail "device $k of the seeded room exited with ${codes[$k]}: $(tail -n 3 "$work/play-$k.err")"
-  cmp -s "$work/play-0.out" "$work/play-$k.out" || fail "device $k printed other lines than the host"
+  cmp -s "$work/play-0.out" "$work/play-$k.out" ||
+    fail "device $k printed other lines than the host: $(diff "$work/play-0.out" "$work/play-$k.out" | head -n 4; grep -h "did not move\|restored\|Dropped" "$work/play-$k.err" | head -n 3)"
 done
 [ "$(grep -cE '^[12] STATE [0-9a-f]{16}$' "$work/play-0.out")" -eq 2 ] || fail "the host printed no state for each match"
 grep -qE '^1 1 [0-3] (-2|-4)$' "$work/play-0.out" || fail "the first match does not start with a draw"
