@@ -325,10 +325,6 @@ void LocalNetworkDiscovery::OnDisconnectEvent(ConnectionId connectionId) {
   if (LocalMultiplayerHandler* connection = Connection()) connection->OnUserLost(user, IsClient);
 }
 
-bool LocalNetworkDiscovery::IsInRoom(const std::string& user) const {
-  return std::any_of(roomUsers.begin(), roomUsers.end(), [&](const auto& entry) { return entry.second == user; });
-}
-
 void LocalNetworkDiscovery::RecordUser(ConnectionId connectionId, const std::string& user) {
   connectedUsers[connectionId] = user;
 }

@@ -83,7 +83,6 @@ class LocalNetworkDiscovery final : public engine::Cloneable<LocalNetworkDiscove
   int PlayersInRoom() const { return static_cast<int>(roomUsers.size()); }
   // The port the socket is bound to (port, or the one the system chose for port 0); 0 when stopped.
   int BoundPort() const { return transport_ ? transport_->Port() : 0; }
-  bool IsInRoom(const std::string& user) const;
 
   static std::vector<std::uint8_t> StringToBytes(std::string_view text);
   static engine::Result<std::string> BytesToString(std::span<const std::uint8_t> bytes);
