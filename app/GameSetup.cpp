@@ -23,6 +23,7 @@ void SetUpDevice(engine::Device& device) {
   InstallEconomyHooks(device);
   InstallMatchRewardHooks(device);
   InstallMenuWalletHooks(device);
+  InstallCollectionStores(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {

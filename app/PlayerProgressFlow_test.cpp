@@ -214,6 +214,24 @@ TEST_F(PlayerProgressFlowTest, MatchesPayLevelAndCountAndARestartOnTheGameOverSc
   EXPECT_FALSE(harness->device().GetLog().Contains("attached)")) << "sound and screens are joined to the economy";
 }
 
+TEST_F(PlayerProgressFlowTest, AWinTheWalletCannotHoldShowsOnlyWhatWasCredited) {
+  Launch();
+  DismissFirstRunQuestion();
+  constexpr std::int32_t kNearlyFull = INT32_MAX - 10;
+  ASSERT_TRUE(Global::SetBalance(CurrencyType::Cash, kNearlyFull));
+  PlayMatch(kWinningDeal);
+  GameOverUI& won = *GameOverUI::Instance();
+  ASSERT_EQ(won.statusText->text, "YOU WIN!");
+  ASSERT_GT(2 * won.gameEarnings.cash, 10);
+  EXPECT_EQ(Global::Cash(), kNearlyFull) << "the credit would overflow and is refused";
+  EXPECT_EQ(won.totalEarnings.cash, 0);
+  const engine::Text* cashShown = won.cashWon->gameObject().GetComponent<engine::Text>();
+  ASSERT_NE(cashShown, nullptr);
+  EXPECT_EQ(cashShown->text, "0");
+  EXPECT_EQ(Global::Coins(), 100 + won.totalEarnings.coins);
+  EXPECT_EQ(won.totalEarnings.coins, 2 * won.gameEarnings.coins);
+}
+
 TEST_F(PlayerProgressFlowTest, AShortDebitAsksForMoreOfThatCurrencyInARealPopup) {
   Launch();
   DismissFirstRunQuestion();

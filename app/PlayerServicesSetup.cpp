@@ -4,6 +4,7 @@
 #include "accounts/profile/ProfileHandler.h"
 #include "accounts/statistics/StatsHandler.h"
 #include "app/MatchStatisticsRecorder.h"
+#include "collections/handlers/CollectionHandlers.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
@@ -23,6 +24,7 @@ void CreatePlayerServices() {
   services.AddComponent<StatsHandler>();
   services.AddComponent<MatchStatisticsRecorder>();
   services.AddComponent<ReplayRecorder>();
+  AddCollectionHandlers(services);
   services.AddComponent<ProfileHandler>();
 }
 

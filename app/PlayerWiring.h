@@ -14,5 +14,8 @@ void InstallEconomyHooks(engine::Device& device);
 void InstallMatchRewardHooks(engine::Device& device);
 // The title bar's amounts and the multiplier cards used up when a match starts.
 void InstallMenuWalletHooks(engine::Device& device);
+// The collection stores, opened by name ("Emoticons", "QuickChat", "DeckBacks", "Avatars",
+// "AvatarFrames", "Themes").
+void InstallCollectionStores(engine::Device& device);
 
 }  // namespace quorrel

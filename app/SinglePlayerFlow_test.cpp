@@ -3,8 +3,10 @@
 // result is shown.
 #include <gtest/gtest.h>
 
+#include "accounts/statistics/StatsHandler.h"
 #include "app/GameSetup.h"
 #include "engine/testing/Harness.h"
+#include "shell/match/PauseUI.h"
 #include "shell/screens/PopupUI.h"
 #include "table/cards/PseudoRandom.h"
 #include "table/match/GameController.h"
@@ -71,6 +73,20 @@ TEST_F(SinglePlayerFlowTest, FromTheStartSceneToTheResultOfAMatch) {
   }
   EXPECT_FALSE(result.empty()) << "the match ended with its result";
   EXPECT_GT(choices, 0) << "the player made the local seat's choices";
+}
+
+// "--scene game4": the app opens at the table with the settings of a fresh start.
+TEST_F(SinglePlayerFlowTest, TheTableOpenedAtStartIsASinglePlayerMatch) {
+  SetUpDevice(harness.device());
+  StartGame(harness.device(), "game4");
+  ASSERT_TRUE(harness.RunUntil([] { return GameController::Instance() && GameController::Instance()->PlayerIndex >= 0; }, 10));
+  const StatsHandler& stats = *StatsHandler::Instance();
+  EXPECT_EQ(stats.SinglePlayerPlayed, 1) << "counted as a match against the computer";
+  EXPECT_EQ(stats.MultiplayerPlayed, 0);
+  ASSERT_TRUE(harness.RunUntil([] { return PopupUI::Instance() == nullptr; }, 5)) << "the PLAY! notice is gone";
+  ASSERT_TRUE(TapWhenShown("Pause"));
+  ASSERT_TRUE(harness.RunUntil([] { return PauseUI::Instance() != nullptr; }, 2));
+  EXPECT_EQ(harness.device().GetClock().TimeScale(), 0) << "the pause stops the match";
 }
 
 }  // namespace

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "app/GameSetup.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/testing/Harness.h"
 #include "shell/menu/MainMenuUI.h"
@@ -58,8 +57,7 @@ TEST(SoundSettingsFlow, TheMusicSliderIsHeardAtOnceAndKeptAfterARestart) {
     EXPECT_NEAR(music->Volume(), before * 0.25f, 0.02f) << "the playing music follows on the next frame";
     app.harness.Release(quarter);
     app.harness.Step(2);
-    std::ifstream stored(dataDir / "settings.json");
-    const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+    const std::string text = engine::ReadWholeFile(dataDir / "settings.json").value_or("");
     EXPECT_NE(text.find(SoundController::kMusicVolumeKey), std::string::npos)
         << "saved once the slider is let go, before the app ever closes";
   }

@@ -18,7 +18,9 @@ class TurnTimerScreenshots : public testing::ScreenShooter {
   // The colour on the ring's drawn arc, just right of its top.
   SDL_Color RingColour(const Player& player) {
     engine::Vec2 corners[4];
-    player.turnIndicator->gameObject().Rect().WorldCorners(corners);
+    const auto* ring = player.turnIndicator.get();
+    if (!ring) return {};
+    ring->gameObject().Rect().WorldCorners(corners);
     const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
     const float radius = (corners[2].x - corners[0].x) * 0.45f;
     return At(centre + engine::Vec2{radius * 0.26f, radius * 0.96f});

@@ -85,7 +85,9 @@ TEST_P(WinningLayoutScreenshots, TheResultOfAWinAndOfALoss) {
   EXPECT_EQ(result.statusText->text, "YOU LOSE!");
   engine::GameObject* winner = harness.Find("Winner");
   ASSERT_NE(winner, nullptr) << "the screen says who won";
-  EXPECT_EQ(winner->GetComponent<engine::Text>()->text, "Bot 2 won the match");
+  const auto* winnerText = winner->GetComponent<engine::Text>();
+  ASSERT_NE(winnerText, nullptr);
+  EXPECT_EQ(winnerText->text, "Bot 2 won the match");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WinningLayoutScreenshots, ::testing::ValuesIn(testing::kShotSizes), testing::SizeName);

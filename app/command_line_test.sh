@@ -28,6 +28,16 @@ expect 1 "cannot write" --headless --screenshot "$work/no/such/dir/shot.png"
 expect 2 "--autoplay runs only with --headless" --autoplay 1
 expect 2 "there is no scene \"nowhere\"" --headless --scene nowhere
 
+# One game per data folder: while another holds the folder's lock, a start says so and saves nothing.
+mkdir -p "$work/data/quorrel"
+exec 9>"$work/data/quorrel/quorrel.lock"
+flock -n 9 || fail "the test could not take the data folder's lock"
+before=$(ls "$work/data/quorrel" | sort)
+expect 4 "another game is already running on the data directory $work/data/quorrel; close it first" --headless --seconds 2
+[ "$(ls "$work/data/quorrel" | sort)" = "$before" ] || fail "a second game touched the data folder"
+exec 9>&-
+expect 0 "" --headless --seconds 2
+
 # Headless matches: one line per move, a winner or the turn cap, the same lines for the same seed.
 "$quorrel" --headless --autoplay 2 --seed 7 --wild > "$work/first.log" 2>/dev/null || fail "autoplay failed"
 "$quorrel" --headless --autoplay 2 --seed 7 --wild > "$work/second.log" 2>/dev/null

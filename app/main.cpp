@@ -17,6 +17,7 @@
 #include "app/PlayerServicesSetup.h"
 #include "app/Options.h"
 #include "app/WindowLoop.h"
+#include "engine/core/DataDirLock.h"
 #include "engine/core/Device.h"
 
 int main(int argc, char** argv) {
@@ -78,6 +79,14 @@ int main(int argc, char** argv) {
     return summary.diverged == 0 ? 0 : 1;
   }
 
+  // Held to the end of the run: a second game on the same folder would save over this one's files.
+  const std::filesystem::path dataDir = engine::DefaultDataDir();
+  const auto lock = engine::DataDirLock::Acquire(dataDir);
+  if (!lock) {
+    std::fprintf(stderr, "quorrel: %s\n", lock.error().message.c_str());
+    return 4;
+  }
+
   if (options.lanHost || options.lanJoin) {
     const quorrel::LanDeviceOptions lan{.host = options.lanHost,
                                         .matches = options.matches,
@@ -90,7 +99,7 @@ int main(int argc, char** argv) {
     return quorrel::RunLanDevice(lan, std::cout, std::cerr);
   }
 
-  engine::Device device({.name = "quorrel"});
+  engine::Device device({.name = "quorrel", .dataDir = dataDir});
   device.GetLog().Info("Assets from " + device.GetResources().AssetDir().string());
   device.GetWorld().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   {

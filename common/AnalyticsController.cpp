@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Device.h"
+#include "engine/core/LogQuote.h"
 
 namespace quorrel {
 
@@ -45,29 +46,12 @@ bool AppendToEventsLog(std::string_view name) {
   return static_cast<bool>(file);
 }
 
-// Outside text in a log line: printable ASCII as it is, other bytes escaped, long texts cut.
-std::string Printable(std::string_view text) {
-  constexpr std::size_t kShown = 64;
-  std::string shown;
-  for (const char c : text.substr(0, kShown)) {
-    if (c >= ' ' && c <= '~' && c != '\\') {
-      shown += c;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-      shown += escaped;
-    }
-  }
-  if (text.size() > kShown) shown += "...";
-  return shown;
-}
-
 }  // namespace
 
 void AnalyticsController::LogEvent(std::string_view name) {
   engine::Device& device = engine::Device::Current();
   if (!IsValidEventName(name)) {
-    device.GetLog().Warning("Analytics event dropped, invalid name: \"" + Printable(name) + "\"");
+    device.GetLog().Warning("Analytics event dropped, invalid name: \"" + engine::QuoteForLog(name) + "\"");
     return;
   }
   auto& state = device.Static<AnalyticsState>();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "accounts/prefs/AppPrefs.h"
 #include "economy/testing/PlayerServices.h"
@@ -21,13 +23,13 @@ class PlayerDataTest : public ::testing::Test {
     scope.reset();
     auto next = std::make_unique<engine::Harness>(engine::Harness::Options{.dataDir = dir});
     scope = std::make_unique<engine::DeviceScope>(next->device());
-    previous_ = std::move(harness);  // keeps the directory until the test ends
+    previous_.push_back(std::move(harness));  // the first keeps the directory until the test ends
     harness = std::move(next);
     return PlayerServices::Start(*harness);
   }
 
  private:
-  std::unique_ptr<engine::Harness> previous_;
+  std::vector<std::unique_ptr<engine::Harness>> previous_;
 };
 
 TEST_F(PlayerDataTest, ARestartRestoresProfileWalletInventoryAndStatistics) {
@@ -112,6 +114,31 @@ TEST_F(PlayerDataTest, ADamagedStoredBlockGivesItsDefaultsAndTheRestLoads) {
   EXPECT_EQ(again.stats->TotalPlayed(), 0);
   EXPECT_TRUE(harness->device().GetLog().Contains("The stored block Stats is damaged"));
   EXPECT_EQ(again.profile->Profile().name, name);
+}
+
+// The file's hash has no key, so anyone can make one that passes: a crafted block must neither
+// crash the start (deep nesting exhausts the stack of any recursive walk) nor flood the log.
+TEST_F(PlayerDataTest, CraftedBlocksLoadAsTheirDefaultsWithShortLogLines) {
+  const std::string name = services.profile->Profile().name;
+  ASSERT_TRUE(services.profile->SaveProfile());
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  AppPrefs::SetString("Inventory", R"({"II": )" + nested(100000) + "}");
+  AppPrefs::SetString("Stats", R"({"ST": {"E": {")" + std::string(50000, '7') + R"(": {}}}})");
+  ASSERT_TRUE(AppPrefs::Flush());
+
+  const PlayerServices again = Restart();
+  EXPECT_EQ(again.inventory->GetPurchasedData()["II"], (UserData{"R1", "H10"}));
+  EXPECT_EQ(again.profile->Profile().name, name);
+  EXPECT_TRUE(harness->device().GetLog().Contains("The stored block Inventory is damaged (nested too deeply)"));
+  EXPECT_TRUE(harness->device().GetLog().Contains("The stored block Stats is damaged (a key is too long)"));
+
+  // Within the limits, a bad entry is skipped and quoted by its first bytes only.
+  AppPrefs::SetString("Inventory", R"({"II": ["S2", )" + nested(14) + R"(, ")" + std::string(60000, 'x') + R"("]})");
+  ASSERT_TRUE(AppPrefs::Flush());
+  const PlayerServices third = Restart();
+  EXPECT_EQ(third.inventory->GetItemCount(u'S'), 2);
+  EXPECT_TRUE(harness->device().GetLog().Contains(R"(the saved entry "[[[[[[[[[[[[[[]]]]]]]]]]]]]]" is not)"));
+  for (const auto& line : harness->device().GetLog().Lines()) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
 }
 
 }  // namespace

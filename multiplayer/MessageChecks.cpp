@@ -6,8 +6,6 @@
 #include <limits>
 #include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace quorrel {
 
@@ -16,30 +14,6 @@ namespace {
 using Json = nlohmann::json;
 using engine::Error;
 using engine::Status;
-
-// Size, depth and text lengths, walked without recursion so that no input can exhaust the stack.
-Status CheckBounds(const Json& message) {
-  std::vector<std::pair<const Json*, int>> pending{{&message, 1}};
-  std::size_t values = 0;
-  while (!pending.empty()) {
-    const auto [value, depth] = pending.back();
-    pending.pop_back();
-    if (++values > MessageLimits::kMaxValues) return Error{"too many values"};
-    if (depth > MessageLimits::kMaxDepth) return Error{"nested too deeply"};
-    if (value->is_string() && value->get_ref<const std::string&>().size() > MessageLimits::kMaxTextBytes) {
-      return Error{"a text is too long"};
-    }
-    if (value->is_object()) {
-      for (const auto& [key, item] : value->items()) {
-        if (key.size() > MessageLimits::kMaxIdBytes) return Error{"a key is too long"};
-        pending.emplace_back(&item, depth + 1);
-      }
-    } else if (value->is_array()) {
-      for (const auto& item : *value) pending.emplace_back(&item, depth + 1);
-    }
-  }
-  return {};
-}
 
 // The payload's field, or null when the payload is not a map or lacks it.
 const Json& Field(const Json& payload, const char* key) {
@@ -289,7 +263,7 @@ Status CheckUserId(std::string_view userId) {
 
 engine::Result<ReceivedCommand> ReadCommand(const Json& message) {
   if (!message.is_object()) return Error{"not a map"};
-  if (auto bounds = CheckBounds(message); !bounds) return bounds.error();
+  if (auto bounds = engine::CheckJsonBounds(message, engine::kReceivedJsonLimits); !bounds) return bounds.error();
 
   ReceivedCommand command;
   try {

@@ -8,15 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Result.h"
 
 namespace quorrel {
 
+// Size and nesting follow the rule for every outside JSON value (engine/core/JsonLimits.h).
 struct MessageLimits {
-  static constexpr std::size_t kMaxBytes = 64 * 1024;  // as JSON text
-  static constexpr int kMaxDepth = 16;
-  static constexpr std::size_t kMaxValues = 4096;
-  static constexpr std::size_t kMaxTextBytes = 4096;
+  static constexpr std::size_t kMaxBytes = engine::kReceivedJsonLimits.maxBytes;  // as JSON text
   static constexpr std::size_t kMaxIdBytes = 128;
   static constexpr std::size_t kMaxNameBytes = 64;  // player names
   static constexpr std::size_t kMaxLiveMessageBytes = 1024;

@@ -6,6 +6,7 @@
 #include "common/AnalyticsController.h"
 #include "common/EnumText.h"
 #include "engine/core/Device.h"
+#include "engine/core/LogQuote.h"
 #include "multiplayer/LocalPlayer.h"
 #include "multiplayer/MessageChecks.h"
 #include "multiplayer/RoomType.h"
@@ -29,11 +30,8 @@ Json WithSender(Json payload, const std::string& sender) {
 }
 
 void Drop(std::string_view sender, std::string_view reason) {
-  std::string who(sender.substr(0, 40));  // shortened and printable: the id may be the fault
-  for (char& c : who) {
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
-  }
-  engine::DeviceLog().Warning("Dropped a message from \"" + who + "\": " + std::string(reason));
+  // Quoted: the id may be the fault.
+  engine::DeviceLog().Warning("Dropped a message from \"" + engine::QuoteForLog(sender) + "\": " + std::string(reason));
 }
 
 std::string ModeName() { return std::string(ToString(MatchSettings::Current().Mode)); }

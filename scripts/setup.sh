@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsodium-dev libenet-dev iproute2
+  libboost-dev libcurl4-openssl-dev libsqlite3-dev sqlite3 postgresql libpq-dev curl
   fonts-dejavu-core
   xvfb xauth imagemagick xdotool
   dpkg-dev lintian desktop-file-utils appstream

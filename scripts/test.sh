@@ -20,12 +20,15 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600
 
 if command -v clang++ > /dev/null 2>&1; then
-  echo "== fuzzers (clang, 20 s each)"
+  # The second compiler builds every library and the game as well as the fuzzers, so code that
+  # only one compiler accepts is caught here.
+  echo "== clang build (every library, the game, the fuzzers)"
   mkdir -p build-fuzz
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORREL_FUZZ=ON \
     -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF > build-fuzz/configure.log 2>&1 ||
     { cat build-fuzz/configure.log; exit 1; }
-  cmake --build build-fuzz --parallel "$jobs" --target quorrel_fuzzers
+  cmake --build build-fuzz --parallel "$jobs"
+  echo "== fuzzers (20 s each)"
   for fuzzer in build-fuzz/fuzz/*; do
     [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")

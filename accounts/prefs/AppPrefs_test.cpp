@@ -1,8 +1,11 @@
 #include "accounts/prefs/AppPrefs.h"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <limits>
 
@@ -79,7 +82,9 @@ TEST_F(AppPrefsTest, TheFileIsTheScrambledTextAndTheHashSitsInTheSettingsStore) 
   engine::SettingsStore saved(first.DataDir() / "settings.json", first.device().GetLog());
   saved.Load();
   EXPECT_EQ(saved.GetString("Hash"), HashTextOf(text)) << "the hash reached the disk";
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(first.DataDir())) {
+    EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << "left behind: " << entry.path();
+  }
 }
 
 TEST_F(AppPrefsTest, AnEmptyStoreIsOneZeroByteAndLoadsBackEmpty) {
@@ -162,8 +167,66 @@ TEST_F(AppPrefsTest, ADamagedFileOrALostHashGivesAFreshStore) {
     EXPECT_FALSE(AppPrefs::HasKey("UserId")) << c.what;
     EXPECT_EQ(AppPrefs::GetInt("Coins", 100), 100) << c.what;
     const auto& lines = restart->device().GetLog().Lines();
-    ASSERT_EQ(lines.size(), 1u) << c.what;
+    ASSERT_EQ(lines.size(), 2u) << c.what;
     EXPECT_EQ(lines[0], "Local file is corrupted. " + c.logged) << c.what;
+    // The first save would write over the rejected file: it is kept aside, and the log says where.
+    const std::string keptAs = "The rejected preferences file is kept as ";
+    ASSERT_TRUE(lines[1].starts_with(keptAs)) << lines[1];
+    EXPECT_EQ(engine::ReadWholeFile(lines[1].substr(keptAs.size())).value(), c.bytes) << c.what;
+  }
+}
+
+// Only the settings file is damaged, so the intact preferences lose their hash: both files are kept
+// aside before the fresh guest's first save, and the kept preferences restore the player.
+TEST_F(AppPrefsTest, AfterADamagedSettingsFileBothRejectedFilesCanBeRestored) {
+  {
+    engine::DeviceScope scope(first.device());
+    AppPrefs::SetString("Profile", R"({"L":"5"})");
+    ASSERT_TRUE(AppPrefs::Flush());
+  }
+  const auto settingsFile = first.DataDir() / "settings.json";
+  const std::string settingsBytes = engine::ReadWholeFile(settingsFile).value();
+  std::ofstream(settingsFile, std::ios::binary | std::ios::trunc) << settingsBytes.substr(0, settingsBytes.size() / 2);
+
+  std::vector<std::string> kept;
+  {
+    auto restart = Restart();
+    engine::DeviceScope scope(restart->device());
+    EXPECT_FALSE(AppPrefs::HasKey("Profile"));
+    AppPrefs::SetString("Profile", R"({"L":"1"})");
+    ASSERT_TRUE(AppPrefs::Flush());
+    for (const auto& line : restart->device().GetLog().Lines()) {
+      if (const auto at = line.find(" is kept as "); at != std::string::npos) kept.push_back(line.substr(at + 12));
+    }
+  }
+  ASSERT_EQ(kept.size(), 2u) << "the settings file and the preferences file";
+  EXPECT_EQ(engine::ReadWholeFile(kept[0]).value(), settingsBytes.substr(0, settingsBytes.size() / 2));
+  // Support puts the kept preferences back with their hash (the hash has no key).
+  const std::string keptPrefs = engine::ReadWholeFile(kept[1]).value();
+  std::filesystem::copy_file(kept[1], file, std::filesystem::copy_options::overwrite_existing);
+  {
+    engine::SettingsStore settings(settingsFile, first.device().GetLog());
+    settings.SetString("Hash", HashTextOf(DecodeRecord(keptPrefs).value()));
+    ASSERT_TRUE(settings.Save());
+  }
+  auto recovered = Restart();
+  engine::DeviceScope scope(recovered->device());
+  EXPECT_EQ(AppPrefs::GetString("Profile"), R"({"L":"5"})");
+}
+
+// Whatever its length prefix says, a file larger than any profile can need is not read at all.
+TEST_F(AppPrefsTest, AFileLargerThanAnyProfileIsRefusedUnread) {
+  {
+    engine::DeviceScope scope(first.device());
+    AppPrefs::SetInt("Coins", 7);
+    ASSERT_TRUE(AppPrefs::Flush());
+  }
+  for (const std::uintmax_t size : {kMaxPrefsFileBytes + 1, std::uintmax_t{1} << 30}) {
+    std::filesystem::resize_file(file, size);  // sparse: the disk holds nearly nothing
+    auto restart = Restart();
+    engine::DeviceScope scope(restart->device());
+    EXPECT_FALSE(AppPrefs::HasKey("Coins")) << size;
+    EXPECT_TRUE(restart->device().GetLog().Contains("Local file is corrupted. file too large : ")) << size;
   }
 }
 
@@ -223,14 +286,38 @@ TEST_F(AppPrefsTest, DevicesKeepTheirOwnStores) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// A disk that fills up: while it lives, no file of this process can grow past the limit.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+    const rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
 TEST_F(AppPrefsTest, AFailedSaveKeepsTheOldFileLoadable) {
   engine::DeviceScope scope(first.device());
   AppPrefs::SetInt("Coins", 1);
   ASSERT_TRUE(AppPrefs::Flush());
-  std::filesystem::create_directory(file.string() + ".tmp");  // the temporary file cannot be created
   AppPrefs::SetInt("Coins", 2);
-  EXPECT_FALSE(AppPrefs::Flush());
-  EXPECT_TRUE(first.device().GetLog().Contains("Preferences not saved: cannot create"));
+  AppPrefs::SetString("Friends", std::string(8192, 'f'));
+  {
+    const FileSizeLimit full(4096);  // the settings store still fits, the new file does not
+    EXPECT_FALSE(AppPrefs::Flush());
+  }
+  EXPECT_TRUE(first.device().GetLog().Contains("Preferences not saved: cannot write"));
   auto restart = Restart();
   engine::DeviceScope restartScope(restart->device());
   EXPECT_EQ(AppPrefs::GetInt("Coins"), 1);

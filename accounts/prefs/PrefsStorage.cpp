@@ -1,11 +1,11 @@
 #include "accounts/prefs/PrefsStorage.h"
 
-#include <cstdint>
-
 #include "accounts/prefs/PrefsRecord.h"
 #include "accounts/prefs/Utf16Text.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Device.h"
+#include "engine/core/LogQuote.h"
+#include "engine/core/RejectedFile.h"
 
 namespace quorrel {
 
@@ -28,13 +28,18 @@ struct SavedEntry {
   }
 };
 
-std::nullopt_t Corrupted(engine::Device& device, std::string_view found, std::string_view stored) {
-  device.GetLog().Error("Local file is corrupted. " + std::string(found) + " : " + std::string(stored));
+// The store starts empty, so the next save would write over the file: it is kept aside first.
+std::nullopt_t Corrupted(engine::Device& device, const std::filesystem::path& file, std::string_view found,
+                         std::string_view stored) {
+  auto& log = device.GetLog();
+  log.Error("Local file is corrupted. " + std::string(found) + " : " + engine::QuoteForLog(stored));
+  if (const auto kept = engine::KeepRejectedFile(file)) {
+    log.Error("The rejected preferences file is kept as " + kept.value().string());
+  } else {
+    log.Error("The rejected preferences file could not be kept: " + kept.error().message);
+  }
   return std::nullopt;
 }
-
-// Bounded by what the length prefix can describe, so a huge stray file is never read in.
-constexpr std::uintmax_t kMaxFileBytes = 5 + static_cast<std::uintmax_t>(INT32_MAX);
 
 }  // namespace
 
@@ -49,17 +54,17 @@ std::optional<StoredPrefs> ReadPrefsFile(engine::Device& device) {
   auto& settings = device.Settings();
   const std::string stored = settings.GetString(kPrefsHashKey);
   const auto size = std::filesystem::file_size(file, error);
-  if (error) return Corrupted(device, error.message(), stored);
-  if (size > kMaxFileBytes) return Corrupted(device, "file too large", stored);
+  if (error) return Corrupted(device, file, error.message(), stored);
+  if (size > kMaxPrefsFileBytes) return Corrupted(device, file, "file too large", stored);
   const auto bytes = engine::ReadWholeFile(file);
-  if (!bytes) return Corrupted(device, bytes.error().message, stored);
+  if (!bytes) return Corrupted(device, file, bytes.error().message, stored);
   const auto units = DecodeRecord(bytes.value());
-  if (!units) return Corrupted(device, units.error().message, stored);
+  if (!units) return Corrupted(device, file, units.error().message, stored);
 
   const std::string hash = HashTextOf(units.value());
   const bool hasPrevious = settings.HasKey(kPrefsPreviousHashKey);
   if (hash != stored && !(hasPrevious && hash == settings.GetString(kPrefsPreviousHashKey))) {
-    return Corrupted(device, hash, stored);
+    return Corrupted(device, file, hash, stored);
   }
   if (hasPrevious) {
     // A save stopped between its two writes: settle the keys on the file that is really there.

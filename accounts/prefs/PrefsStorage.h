@@ -13,6 +13,7 @@
 // cut the rename may or may not have reached the disk); after 3 the new file matches "Hash". A file
 // loaded through "PreviousHash" makes the load put that hash back under "Hash", so "Hash" keeps
 // meaning the hash of the file as last written and readers that know only "Hash" still agree.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +29,12 @@ namespace quorrel {
 
 inline constexpr const char* kPrefsHashKey = "Hash";
 inline constexpr const char* kPrefsPreviousHashKey = "PreviousHash";
+
+// The largest file a load reads; a larger one is refused unread, as corrupted. The largest
+// legitimate profile stays well under 1 MB: a few dozen keys, every catalogue entry owned, and the
+// friends and blocked lists with 5,000 ids at the 128-byte id limit (640 KB), doubled at most by
+// the scrambled UTF-8. 16 MiB leaves a margin of more than 16 times that.
+inline constexpr std::uintmax_t kMaxPrefsFileBytes = 16 * 1024 * 1024;
 
 std::filesystem::path PrefsFilePath(const engine::Device& device);
 

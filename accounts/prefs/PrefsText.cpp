@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogQuote.h"
 
 namespace quorrel {
 
@@ -76,7 +77,7 @@ PrefsTable Deserialize(std::string_view text, engine::Log& log) {
     PrefsValue& slot = table[key];
     slot = std::monostate{};
     if (!code || *code < 0 || *code > static_cast<int>(SystemDataTypes::Double)) {
-      log.Error("Unsupported type: " + std::string(code ? std::to_string(*code) : fields[2]));
+      log.Error("Unsupported type: " + (code ? std::to_string(*code) : engine::QuoteForLog(fields[2])));
       continue;
     }
     const auto type = static_cast<SystemDataTypes>(*code);
@@ -84,7 +85,7 @@ PrefsTable Deserialize(std::string_view text, engine::Log& log) {
     if (auto value = GetTypeValue(type, valueText)) {
       slot = std::move(*value);
     } else {
-      log.Error("Unreadable value under " + key + ": " + valueText);
+      log.Error("Unreadable value under " + engine::QuoteForLog(key) + ": " + engine::QuoteForLog(valueText));
     }
   }
   return table;

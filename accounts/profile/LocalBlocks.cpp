@@ -14,11 +14,13 @@ struct LocalState {
 void LoadBlockLocally(const FeatureBlock& block) {
   const std::string text = AppPrefs::GetString(block.prefsKey, "");
   if (text.empty()) return;
-  if (const auto map = ParseMap(text)) {
-    block.set(&*map);
+  const auto map = ParseMap(text);
+  if (map) {
+    block.set(&map.value());
     return;
   }
-  engine::DeviceLog().Error("The stored block " + block.prefsKey + " is damaged; it starts from its defaults");
+  engine::DeviceLog().Error("The stored block " + block.prefsKey + " is damaged (" + map.error().message +
+                            "); it starts from its defaults");
   block.set(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "accounts/profile/FeatureBlocks.h"
 #include "accounts/profile/LocalBlocks.h"
 #include "engine/core/Device.h"
+#include "engine/core/JsonLimits.h"
 
 namespace quorrel {
 
@@ -39,9 +40,10 @@ void ProfileHandler::LoadLocally() {
   if (stored.empty()) {
     LoadDefaultProfile();
   } else if (const auto map = ParseMap(stored); !map) {
-    engine::DeviceLog().Error("The stored profile is not a map; starting a fresh guest profile");
+    engine::DeviceLog().Error("The stored profile is not a map (" + map.error().message +
+                              "); starting a fresh guest profile");
     LoadDefaultProfile();
-  } else if (auto profile = ProfileInfo::FromDictionary(*map); !profile) {
+  } else if (auto profile = ProfileInfo::FromDictionary(map.value()); !profile) {
     engine::DeviceLog().Error("The stored profile is damaged (" + profile.error().message +
                               "); starting a fresh guest profile");
     LoadDefaultProfile();
@@ -136,6 +138,9 @@ void ProfileHandler::MarkUploaded(const UserData& uploaded) {
 }
 
 engine::Status ProfileHandler::SetServerData(const UserData& data, std::string_view accountId) {
+  if (auto bounds = engine::CheckJsonBounds(data, engine::kStoredJsonLimits); !bounds) {
+    return engine::Error{"the account's data is unusable: " + bounds.error().message};
+  }
   auto profile = ProfileInfo::FromDictionary(data);
   if (!profile) return engine::Error{"the account's data holds no readable profile: " + profile.error().message};
   AppPrefs::DeleteAll();

@@ -1,6 +1,7 @@
 #include "accounts/profile/UserData.h"
 
 #include "accounts/prefs/PrefsValue.h"
+#include "engine/core/JsonLimits.h"
 
 namespace quorrel {
 
@@ -50,10 +51,11 @@ std::string ToJsonText(const UserData& value) {
   return value.dump(-1, ' ', false, UserData::error_handler_t::replace);
 }
 
-std::optional<UserData> ParseMap(std::string_view json) {
-  UserData parsed = UserData::parse(json, nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_object()) return std::nullopt;
-  return parsed;
+engine::Result<UserData> ParseMap(std::string_view json) {
+  auto parsed = engine::ParseBoundedJson(json, engine::kStoredJsonLimits);
+  if (!parsed) return parsed.error();
+  if (!parsed.value().is_object()) return engine::Error{"not a JSON object"};
+  return std::move(parsed).value();
 }
 
 }  // namespace quorrel

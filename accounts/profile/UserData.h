@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
+
 namespace quorrel {
 
 using UserData = nlohmann::json;
@@ -32,7 +34,8 @@ inline std::string IntText(std::int64_t value) { return std::to_string(value); }
 // The JSON text of a value; bytes that are not UTF-8 become U+FFFD instead of failing.
 std::string ToJsonText(const UserData& value);
 
-// A JSON object text parsed into a map; nothing when the text is not a JSON object.
-std::optional<UserData> ParseMap(std::string_view json);
+// A stored JSON object text parsed into a map within the limits for stored data
+// (engine/core/JsonLimits.h); an error says why not.
+engine::Result<UserData> ParseMap(std::string_view json);
 
 }  // namespace quorrel

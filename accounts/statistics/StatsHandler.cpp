@@ -7,6 +7,7 @@
 
 #include "accounts/profile/FeatureBlocks.h"
 #include "engine/core/Device.h"
+#include "engine/core/LogQuote.h"
 
 namespace quorrel {
 
@@ -105,7 +106,7 @@ void StatsHandler::SetData(const UserData* map) {
   for (const auto& [key, value] : events->items()) {
     const auto id = ReadIntValue(UserData(key), 0);
     if (!id || !value.is_object()) {
-      engine::DeviceLog().Warning("Statistics: the challenge entry \"" + key + "\" is skipped");
+      engine::DeviceLog().Warning("Statistics: the challenge entry \"" + engine::QuoteForLog(key) + "\" is skipped");
       continue;
     }
     const std::string where = "challenge " + key + " ";

@@ -78,7 +78,7 @@ engine::Result<std::vector<ItemInfo>> ParseItemCatalogue(std::string_view json, 
   constexpr std::array<std::pair<ItemId, bool>, 5> kRequired = {
       {{u'R', false}, {u'H', false}, {u'S', true}, {u'G', true}, {u'L', true}}};
   for (const auto& [id, isScratch] : kRequired) {
-    const auto it = std::find_if(items.begin(), items.end(), [id](const ItemInfo& item) { return item.id == id; });
+    const auto it = std::find_if(items.begin(), items.end(), [wanted = id](const ItemInfo& item) { return item.id == wanted; });
     if (it == items.end()) return Fault(path, "has no item " + ItemIdText(id));
     if (isScratch && it->category != ItemCategory::ScratchCard) {
       return Fault(path, "the item " + ItemIdText(id) + " must be a scratch card");

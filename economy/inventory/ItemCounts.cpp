@@ -6,6 +6,7 @@
 
 #include "accounts/prefs/PrefsValue.h"
 #include "engine/core/Device.h"
+#include "engine/core/LogQuote.h"
 
 namespace quorrel {
 
@@ -64,10 +65,10 @@ ItemCounts ItemCounts::FromList(const UserData& list) {
     const auto id = element.is_string() ? ReadItemId(text) : std::nullopt;
     const auto count = id ? ParseInt32(std::string_view(text).substr(id->second)) : std::nullopt;
     if (!count) {
-      log.Warning("Inventory: the saved entry \"" + text + "\" is not an item id and a count; skipped");
+      log.Warning("Inventory: the saved entry \"" + engine::QuoteForLog(text) + "\" is not an item id and a count; skipped");
       continue;
     }
-    if (*count < 0) log.Warning("Inventory: the saved entry \"" + text + "\" has a count below 0; 0 is used");
+    if (*count < 0) log.Warning("Inventory: the saved entry \"" + engine::QuoteForLog(text) + "\" has a count below 0; 0 is used");
     counts.Set(id->first, std::max(*count, 0));
   }
   return counts;

@@ -20,7 +20,7 @@ std::string ItemIdText(ItemId id) {
 
 std::optional<std::pair<ItemId, std::size_t>> ReadItemId(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const auto byte = [&](std::size_t i) -> unsigned { return static_cast<unsigned char>(text[i]); };
   const auto continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
   const unsigned lead = byte(0);
   unsigned code = 0;

@@ -8,6 +8,7 @@
 #include "common/AnalyticsController.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "engine/core/Device.h"
+#include "engine/core/LogQuote.h"
 
 namespace quorrel {
 
@@ -107,7 +108,7 @@ void ItemMultipliersHandler::Load() {
       skipped = true;
     }
   }
-  if (skipped) engine::DeviceLog().Warning("Multipliers: \"" + stored + "\" holds ids that cannot be attached; they are left out");
+  if (skipped) engine::DeviceLog().Warning("Multipliers: \"" + engine::QuoteForLog(stored) + "\" holds ids that cannot be attached; they are left out");
   AppliedIds() = std::move(loaded);
 }
 

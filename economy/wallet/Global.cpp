@@ -50,10 +50,12 @@ std::int32_t* BalanceOf(CurrencyType currency) {
 
 void PlayCoinSound() { EconomyHooks::PlaySound("CoinWin", "Coins"); }
 
-bool RefuseAmount(std::string_view operation, CurrencyType currency, std::int32_t amount) {
-  if (amount > 0) return false;
+// A negative amount would turn a debit into a credit and the other way round.
+bool RefuseAmount(std::string_view operation, CurrencyType currency, std::int32_t amount, std::int32_t lowest) {
+  if (amount >= lowest) return false;
   engine::DeviceLog().Warning(std::string(operation) + " of " + std::to_string(amount) + " " +
-                              std::string(CurrencyName(currency)) + " refused: amounts must be above 0");
+                              std::string(CurrencyName(currency)) + " refused: amounts must be " +
+                              (lowest == 0 ? "0 or more" : "above 0"));
   return true;
 }
 
@@ -77,14 +79,15 @@ bool Global::SetBalance(CurrencyType currency, std::int32_t value) {
 
 bool Global::DebitCurrency(CurrencyType currency, std::int32_t amount) {
   std::int32_t* balance = BalanceOf(currency);
-  if (!balance || RefuseAmount("A debit", currency, amount) || *balance < amount) return false;
+  // A free action (amount 0) is paid at once.
+  if (!balance || RefuseAmount("A debit", currency, amount, 0) || *balance < amount) return false;
   *balance -= amount;
   PlayCoinSound();
   return true;
 }
 
 bool Global::CreditCurrency(CurrencyType currency, std::int32_t amount) {
-  if (RefuseAmount("A credit", currency, amount)) return false;
+  if (RefuseAmount("A credit", currency, amount, 1)) return false;
   std::int32_t* balance = BalanceOf(currency);
   if (balance && *balance > std::numeric_limits<std::int32_t>::max() - amount) {
     engine::DeviceLog().Warning("A credit of " + std::to_string(amount) + " " + std::string(CurrencyName(currency)) +

@@ -29,8 +29,9 @@ class Global : public engine::Cloneable<Global>, public engine::DeviceSingleton<
   // Sets a balance outright (a value below 0 is refused); false for None.
   static bool SetBalance(CurrencyType currency, std::int32_t value);
 
-  // Takes amount from the balance when it suffices and plays the coin sound. False, with nothing
-  // changed, for None, for an amount that is not above 0, and for a balance that is too small.
+  // Takes amount from the balance when it suffices and plays the coin sound; a debit of 0 (a free
+  // action) always succeeds. False, with nothing changed, for None, for an amount below 0, and for
+  // a balance that is too small.
   static bool DebitCurrency(CurrencyType currency, std::int32_t amount);
   // Plays the coin sound, then adds amount to the balance (None adds nothing). False, with
   // nothing played or changed, for an amount that is not above 0 or one the balance cannot hold.

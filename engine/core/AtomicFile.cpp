@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -41,6 +43,35 @@ bool WriteAll(int fd, std::string_view content, const std::filesystem::path& tar
   return true;
 }
 
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// Creates a temporary file beside the target that no other write uses: the process id keeps
+// processes apart, the counter the writes of one process.
+int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+  static std::atomic<unsigned long> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = target.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                std::string(kTemporarySuffix);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;  // EEXIST: left by a dead process with this id
+  }
+  return -1;
+}
+
+// "NAME.PID-N.tmp" as CreateTemporary names them.
+bool IsTemporaryName(std::string_view name) {
+  if (!name.ends_with(kTemporarySuffix)) return false;
+  name.remove_suffix(kTemporarySuffix.size());
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  const std::string_view id = name.substr(dot + 1);
+  const auto dash = id.find('-');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  };
+  return dash != std::string_view::npos && digits(id.substr(0, dash)) && digits(id.substr(dash + 1));
+}
+
 void SyncDirectory(const std::filesystem::path& directory) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -56,10 +87,10 @@ Status WriteFileAtomically(const std::filesystem::path& target, std::string_view
   std::error_code ignored;
   const auto directory = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
   std::filesystem::create_directories(directory, ignored);
-  const auto temporary = std::filesystem::path(target.string() + ".tmp");
+  std::filesystem::path temporary;
 
   Observe(AtomicWriteStep::Create, target);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = CreateTemporary(target, temporary);
   if (fd < 0) return SystemError("cannot create", temporary);
   bool written = WriteAll(fd, content, target);
   if (written) {
@@ -91,6 +122,15 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& file) {
   content << in.rdbuf();
   if (in.bad()) return Error{"cannot read " + file.string()};
   return content.str();
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& directory) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    if (IsTemporaryName(entry.path().filename().string()) && entry.is_regular_file(error)) {
+      std::filesystem::remove(entry.path(), error);
+    }
+  }
 }
 
 }  // namespace engine

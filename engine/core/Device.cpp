@@ -13,14 +13,6 @@ namespace {
 
 thread_local Device* current = nullptr;
 
-std::filesystem::path UserDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quorrel";
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::filesystem::path(home) / ".local/share/quorrel";
-  }
-  return std::filesystem::temp_directory_path() / "quorrel";
-}
-
 std::int64_t MonotonicMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -32,6 +24,14 @@ std::uint64_t WallClockSeed() {
 
 }  // namespace
 
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quorrel";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local/share/quorrel";
+  }
+  return std::filesystem::temp_directory_path() / "quorrel";
+}
+
 std::size_t Device::NextStaticSlot() {
   static std::atomic<std::size_t> next{0};
   return next++;
@@ -39,7 +39,7 @@ std::size_t Device::NextStaticSlot() {
 
 Device::Device(DeviceOptions options)
     : name_(std::move(options.name)),
-      dataDir_(options.dataDir.empty() ? UserDataDir() : options.dataDir),
+      dataDir_(options.dataDir.empty() ? DefaultDataDir() : options.dataDir),
       log_(name_),
       random_(options.randomSeed ? options.randomSeed : WallClockSeed()),
       settings_(dataDir_ / "settings.json", log_),

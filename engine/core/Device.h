@@ -20,6 +20,10 @@
 
 namespace engine {
 
+// The per-user data directory: $XDG_DATA_HOME/quorrel, else ~/.local/share/quorrel (else one in
+// the temporary directory).
+std::filesystem::path DefaultDataDir();
+
 struct DeviceOptions {
   std::string name = "device";
   std::filesystem::path dataDir;   // empty: the per-user data directory

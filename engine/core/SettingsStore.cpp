@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
+#include "engine/core/RejectedFile.h"
 
 namespace engine {
 
@@ -27,6 +29,17 @@ nlohmann::json FloatJson(float value) {
   if (std::isnan(value)) return kNaN;
   if (std::isinf(value)) return value > 0 ? kInfinity : kMinusInfinity;
   return value;
+}
+
+// The store starts from its defaults, so the next save would write over the file (and the hashes
+// other stores rely on): it is kept aside first.
+void RejectFile(Log& log, const std::filesystem::path& file) {
+  log.Error("Settings file damaged, using defaults: " + file.string());
+  if (const auto kept = KeepRejectedFile(file)) {
+    log.Error("The rejected settings file is kept as " + kept.value().string());
+  } else {
+    log.Error("The rejected settings file could not be kept: " + kept.error().message);
+  }
 }
 
 std::optional<float> JsonFloat(const nlohmann::json& value) {
@@ -88,18 +101,24 @@ Status SettingsStore::Save() {
 
 void SettingsStore::Load() {
   values_.clear();
-  std::error_code missing;
-  if (!std::filesystem::exists(file_, missing)) return;
+  std::error_code error;
+  if (!std::filesystem::exists(file_, error)) return;
+  // The limits of stored data: a stray huge file is not read in at all.
+  if (std::filesystem::file_size(file_, error) > kStoredJsonLimits.maxBytes && !error) {
+    RejectFile(log_, file_);
+    return;
+  }
   auto text = ReadWholeFile(file_);
   if (!text) {
     log_.Error("Settings unreadable, using defaults: " + text.error().message);
     return;
   }
-  const auto document = nlohmann::json::parse(text.value(), nullptr, /*allow_exceptions=*/false);
-  if (!document.is_object()) {
-    log_.Error("Settings file damaged, using defaults: " + file_.string());
+  const auto parsed = ParseBoundedJson(text.value(), kStoredJsonLimits);
+  if (!parsed || !parsed.value().is_object()) {
+    RejectFile(log_, file_);
     return;
   }
+  const nlohmann::json& document = parsed.value();
   std::map<std::string, Value> loaded;
   bool damaged = false;
   auto read = [&](const char* section, auto accept) {
@@ -132,7 +151,7 @@ void SettingsStore::Load() {
     return true;
   });
   if (damaged) {
-    log_.Error("Settings file damaged, using defaults: " + file_.string());
+    RejectFile(log_, file_);
     return;
   }
   values_ = std::move(loaded);

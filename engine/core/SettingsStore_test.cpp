@@ -33,7 +33,9 @@ TEST_F(SettingsStoreTest, ValuesSurviveASaveAndLoad) {
   EXPECT_FLOAT_EQ(reloaded.GetFloat("Brixom.MusicVolume", 1), 0.25f);
   EXPECT_EQ(reloaded.GetString("Hash"), "a\"b\n\xE2\x99\xA0");
   EXPECT_EQ(reloaded.GetInt("Hash", 7), 7) << "another type reads as the default";
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << "left behind: " << entry.path();
+  }
 }
 
 // JSON has no NaN or infinity and no bytes outside UTF-8; one such value must not cost the file.

@@ -331,7 +331,7 @@ engine::Routine MatchSearchController::WaitForPlayers(bool shouldFinishSearch) {
   std::string dots = ".";
   const double extra = engine::CurrentDevice().Random().Range(2.0f, 15.0f);
   // The wait is read afresh each time: a team formed meanwhile lengthens it.
-  while (GameNow() - start < waitTime) {
+  while (GameNow() - start < static_cast<double>(waitTime)) {
     if (!isSearchFinished) SetStatus(WaitingText(waitTime, GameNow() - start, extra, dots));
     dots += ".";
     if (dots.size() > 3) dots = ".";

@@ -124,7 +124,7 @@ TEST_F(SearchTest, FiveSearchersFillTheFirstChannelAndTheFifthWaitsAsMasterOfThe
   const std::string room = five[0]->connection->RoomName;
   EXPECT_FALSE(IsSearchChannel(room));
   EXPECT_EQ(room.size(), 36u);
-  for (int k = 0; k < 4; ++k) {
+  for (std::size_t k = 0; k < 4; ++k) {
     EXPECT_TRUE(*five[k]->loaded);
     EXPECT_EQ(five[k]->connection->RoomName, room);
     EXPECT_EQ(five[k]->connection->MasterUserId, "ann");

@@ -55,8 +55,8 @@ std::string MatchStateHash(const DeviceMatchState& state) {
   for (const auto& code : state.deck) text += code + ",";
   text += "|" + std::to_string(state.winner);
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  for (const unsigned char c : text) {
-    hash ^= c;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }
   char digits[17];

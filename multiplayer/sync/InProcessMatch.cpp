@@ -4,14 +4,21 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/ui/CanvasLayout.h"
+#include "multiplayer/LocalPlayer.h"
 #include "multiplayer/sync/ChatRoomConnection.h"
-#include "multiplayer/sync/MatchDevice.h"
+#include "multiplayer/sync/ControllerMatchSync.h"
+#include "multiplayer/sync/MatchChatSync.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/SeatList.h"
 #include "shell/screens/ScreenComponents.h"
+#include "table/cards/CardDeck.h"
 #include "table/cards/PseudoRandom.h"
+#include "table/hands/TableHandler.h"
 #include "table/match/GameController.h"
 #include "table/match/MatchObserver.h"
+#include "table/match/MatchSettings.h"
+#include "table/players/Player.h"
 #include "table/scene/TableScene.h"
 
 namespace quorrel {
@@ -104,12 +111,27 @@ void InProcessMatch::AddMember(int serverIndex) {
       .name = member->userId, .dataDir = dir, .randomSeed = static_cast<std::uint64_t>(serverIndex) + 11, .echoLog = false});
   engine::Device& device = *member->device;
   engine::DeviceScope scope(device);
-  engine::GameObject& carrier = SetUpMatchDevice(
-      device, {.wild = options_.wild, .team = options_.team, .playerName = "Player " + std::to_string(serverIndex)});
+  engine::InstallUiSystems(device);
+  device.Scenes().Register(kTableSceneName,
+                           [decorate = options_.decorateTable](engine::World& world) { BuildTableScene(world, decorate); });
+  MatchSync::Install(std::make_unique<ControllerMatchSync>());
+  auto& settings = MatchSettings::Current();
+  settings.IsWildCardEnabled = options_.wild;
+  settings.Is2v2 = options_.team;
+  settings.Mode = GameMode::Default;
+  settings.AllowPause = false;
+  LocalPlayer::Current().shortProfile = {{"N", "Player " + std::to_string(serverIndex)}, {"A", nlohmann::json::object()},
+                                         {"F", ""}, {"f", "0"}};
+
+  if (options_.setUpDevice) options_.setUpDevice();
+
+  engine::GameObject& carrier = device.GetWorld().Create("Multiplayer");
+  device.GetWorld().KeepAcrossScenes(carrier);
   member->connection = &carrier.AddComponent<ChatRoomConnection>();
   member->connection->SetClient(service_.NewClient());
   member->controller = &carrier.AddComponent<MultiplayerDataController>();
   member->controller->IsMultiplayer = true;
+  carrier.AddComponent<MatchChatSync>();
   auto watch = std::make_unique<MemberWatch>(*this, *member);
   MatchObservers::Add(watch.get());
   member->watch = std::move(watch);
@@ -205,7 +227,10 @@ void InProcessMatch::StepMember(Member& member, double delta) {
   device.Step(delta);
   if (!member.autoplay) return;
   engine::DeviceScope scope(device);
-  PressPlayForLocalSeat();
+  GameController* table = GameController::Instance();
+  if (!table || !table->HasActivePlayer() || !table->IsAwaitingChoice()) return;
+  Player& player = table->ActivePlayer();
+  if (player.isLocal && (!player.onlinePlayerData || !player.onlinePlayerData->isTimedOut)) player.OnPlayButton();
 }
 
 void InProcessMatch::Step() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Device.h"
+#include "engine/core/GameObject.h"
 #include "multiplayer/sync/DeviceMatchState.h"
 #include "platform/chat/InProcessChatService.h"
 
@@ -33,6 +34,9 @@ struct InProcessMatchOptions {
   double frameStep = 1.0 / 30.0;
   std::uint64_t serviceSeed = 1;  // the service's losses and duplicates
   std::filesystem::path dataDir;  // each device gets a folder below; empty: a temporary folder
+  // Run on each device with it current: once when it is made, and on its table as it is built.
+  std::function<void()> setUpDevice;
+  std::function<void(engine::GameObject& canvas)> decorateTable;
 };
 
 class InProcessMatch {

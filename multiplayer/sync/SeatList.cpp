@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/core/Device.h"
 #include "multiplayer/MessageChecks.h"
+#include "multiplayer/seats/MadeUpProfiles.h"
 
 namespace quorrel {
 
@@ -69,10 +69,7 @@ Json WriteSeatList(const std::vector<OnlinePlayerData>& seats, const std::string
   return list;
 }
 
-Json MakeGuestProfile() {
-  auto& random = engine::CurrentDevice().Random();
-  return Json{{"N", "Guest" + std::to_string(random.Range(1111, 9999))}, {"A", Json::object()}, {"F", ""}, {"f", "0"}};
-}
+Json MakeGuestProfile() { return CreateGuestProfile().ToShortDictionary(); }
 
 void MakeOrRenumberBotSeats(std::vector<OnlinePlayerData>& bots) {
   if (bots.size() != static_cast<std::size_t>(kSeatCount)) {

@@ -30,7 +30,7 @@ nlohmann::json WriteSeatList(const std::vector<OnlinePlayerData>& seats, const s
 std::string BotUserId(int k);
 bool IsBotUserId(const std::string& userId);
 
-// A made-up guest profile: "Guest" and a random number from 1111 to 9998.
+// A made-up guest's short profile (CreateGuestProfile): "Guest" and 1111..9998, a catalogue avatar.
 nlohmann::json MakeGuestProfile();
 
 // The four bot seats, "B0".."B3", made once with guest profiles; when they exist only their seat

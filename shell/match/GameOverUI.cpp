@@ -41,6 +41,18 @@ void CloseScreen(ScreenBase& screen) {
 
 std::string Formatted(std::int64_t value) { return StringFormatMethods::CommaFormatted(value); }
 
+// Credits both amounts and gives what the wallet took: a credit it refuses (one the balance cannot
+// hold) is not shown as paid.
+MatchEarnings CreditEarnings(const MatchEarnings& amounts) {
+  const auto& credit = MatchScreenHooks::Current().creditCurrency;
+  if (!credit) {
+    engine::DeviceLog().Warning("No wallet to credit the match's earnings to");
+    return {};
+  }
+  return {.cash = credit(CurrencyType::Cash, amounts.cash) ? amounts.cash : 0,
+          .coins = credit(CurrencyType::Coins, amounts.coins) ? amounts.coins : 0};
+}
+
 // The name the table shows for the seat.
 std::string SeatName(const Player& player) {
   const engine::GameObject* name = player.gameObject().FindDeep("Name");
@@ -186,17 +198,10 @@ void GameOverUI::PayWin(std::int32_t points) {
   MatchScreenHooks& hooks = MatchScreenHooks::Current();
   const double cashMultiplier = hooks.multiplierValue ? hooks.multiplierValue(ItemCategory::CashMultiplier) : 1.0;
   gameEarnings = WinEarnings(points, cashMultiplier, engine::CurrentDevice().Random());
-  const MatchEarnings paid{.cash = gameEarnings.cash * kWinEarningsFactor,
-                           .coins = gameEarnings.coins * kWinEarningsFactor};
-  if (hooks.creditCurrency) {
-    (void)hooks.creditCurrency(CurrencyType::Cash, paid.cash);
-    (void)hooks.creditCurrency(CurrencyType::Coins, paid.coins);
-  } else {
-    engine::DeviceLog().Warning("No wallet to credit the match's earnings to");
-  }
-  totalEarnings = paid;
-  if (cashWon) cashWon->SetFinal(paid.cash);
-  if (coinsWon) coinsWon->SetFinal(paid.coins);
+  totalEarnings = CreditEarnings({.cash = gameEarnings.cash * kWinEarningsFactor,
+                                  .coins = gameEarnings.coins * kWinEarningsFactor});
+  if (cashWon) cashWon->SetFinal(totalEarnings.cash);
+  if (coinsWon) coinsWon->SetFinal(totalEarnings.coins);
 }
 
 // Closing the app on this screen keeps what it paid.
@@ -334,11 +339,7 @@ void GameOverUI::PayAdvert() {
   if (freeRewardButton) {
     if (auto* button = freeRewardButton->GetComponent<engine::Button>()) button->interactable = false;
   }
-  const MatchEarnings extra = AdvertEarnings(gameEarnings, engine::CurrentDevice().Random());
-  if (const auto& credit = MatchScreenHooks::Current().creditCurrency) {
-    (void)credit(CurrencyType::Cash, extra.cash);
-    (void)credit(CurrencyType::Coins, extra.coins);
-  }
+  const MatchEarnings extra = CreditEarnings(AdvertEarnings(gameEarnings, engine::CurrentDevice().Random()));
   totalEarnings.cash += extra.cash;
   totalEarnings.coins += extra.coins;
   SaveProgress();

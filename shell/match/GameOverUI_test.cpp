@@ -184,6 +184,37 @@ TEST_F(GameOverTest, AWatchedAdvertPaysOnceAndAMissingOneSaysSo) {
   EXPECT_EQ(screen->totalEarnings.cash, cash + 5 * base.cash);
 }
 
+// A cash balance at its top refuses more: the screen shows and counts only what was credited.
+TEST_F(GameOverTest, TheScreenShowsWhatTheWalletTookNotWhatItRefused) {
+  MatchScreenHooks& hooks = MatchScreenHooks::Current();
+  hooks.creditCurrency = [this](CurrencyType currency, std::int32_t amount) {
+    if (currency == CurrencyType::Cash) return false;
+    table.recorded.coins += amount;
+    return true;
+  };
+  hooks.showRewardedVideo = [](std::function<void(bool)> onFinished) {
+    onFinished(true);
+    return true;
+  };
+  GameOverUI* screen = Open(true, 100);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GT(screen->gameEarnings.cash, 0);
+  const auto shown = [](CountAnimation* label) { return label->gameObject().GetComponent<engine::Text>()->text; };
+  table.harness.Advance(1.5);
+  EXPECT_EQ(screen->totalEarnings.cash, 0);
+  EXPECT_EQ(screen->totalEarnings.coins, 10);
+  EXPECT_EQ(shown(screen->cashWon), "0");
+  EXPECT_EQ(shown(screen->coinsWon), "10");
+
+  screen->freeRewardButton->GetComponent<engine::Button>()->Click();
+  table.harness.Advance(1.5);
+  EXPECT_EQ(screen->totalEarnings.cash, 0) << "the advert's cash was refused too";
+  EXPECT_EQ(screen->totalEarnings.coins, 10 + 5 * 5);
+  EXPECT_EQ(shown(screen->cashWon), "0");
+  EXPECT_EQ(shown(screen->coinsWon), "35");
+  EXPECT_EQ(table.recorded.coins, 35);
+}
+
 TEST_F(GameOverTest, TheButtonsLeadToANewMatchOrHome) {
   struct Case {
     const char* button;

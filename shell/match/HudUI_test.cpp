@@ -79,6 +79,7 @@ TEST_F(HudTest, AutoPlayPlaysTheLocalSeatsCurrentChoice) {
 
 TEST_F(HudTest, TheChatButtonSaysTheChatIsComingUntilTheChatIsInstalled) {
   table.StartAndWaitForLocalDraw(17);
+  MatchScreenHooks::Current().openChat = {};  // a table whose chat panel could not be placed
   ASSERT_TRUE(table.harness.Tap("Chat"));
   table.harness.Step();
   EXPECT_EQ(table.PopupTitle(), kComingSoonTitle) << "the tap is answered on screen";

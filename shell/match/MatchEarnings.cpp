@@ -19,7 +19,7 @@ std::int32_t WholePart(double value) {
 }  // namespace
 
 MatchEarnings WinEarnings(std::int32_t points, double cashMultiplier, engine::RandomSource& random) {
-  const double draw = random.Range(0.9f, 1.1f);
+  const auto draw = static_cast<double>(random.Range(0.9f, 1.1f));
   const std::int32_t cash = WholePart(draw * std::max(points, 0));
   const std::int32_t quotient = std::max(points, 0) / 20;
   const std::int32_t coins = quotient < 2 ? 1 : std::min(quotient, 10);

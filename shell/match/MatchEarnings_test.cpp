@@ -20,7 +20,7 @@ TEST(MatchEarningsTest, WinCoinsFollowThePointsWithAFloorOfOneAndACapOfTen) {
 TEST(MatchEarningsTest, WinCashIsTheDrawTimesThePointsThenTheMultiplierFractionsDropped) {
   for (const std::uint64_t seed : {1u, 2u, 77u, 1234u}) {
     engine::RandomSource draws(seed), twin(seed);
-    const double r = twin.Range(0.9f, 1.1f);
+    const auto r = static_cast<double>(twin.Range(0.9f, 1.1f));
     const auto base = static_cast<std::int32_t>(std::floor(r * 100));
     const MatchEarnings plain = WinEarnings(100, 1, draws);
     EXPECT_EQ(plain.cash, base) << "seed " << seed;

@@ -4,11 +4,13 @@
 
 #include "engine/core/Device.h"
 #include "engine/ui/TemplateLibrary.h"
+#include "shell/emoticons/GameChatEmoticonsHandler.h"
 #include "shell/match/GameOverUI.h"
 #include "shell/match/HudUI.h"
 #include "shell/match/MatchExit.h"
 #include "shell/match/MatchScreenComponents.h"
 #include "shell/match/MatchScreenHooks.h"
+#include "shell/match/TableCosmetics.h"
 #include "shell/modes/RulesUI.h"
 #include "shell/screens/ScreenManager.h"
 #include "table/match/GameController.h"
@@ -18,6 +20,7 @@ namespace quorrel {
 
 void AddMatchScreens(engine::GameObject& canvas) {
   RegisterMatchScreenComponents();
+  DressTable(canvas);
   engine::World& world = canvas.GetWorld();
   if (!ScreenManager::Instance()) world.Create("ScreenManager", &canvas).AddComponent<ScreenManager>();
 
@@ -46,6 +49,7 @@ void AddMatchScreens(engine::GameObject& canvas) {
   controller->onShowGameOver = [](bool isWin, int points) {
     if (GameOverUI* screen = GameOverUI::ShowUI()) screen->SetData(isWin, points);
   };
+  AddMatchChat(canvas);
 }
 
 void BuildTableWithMatchScreens(engine::World& world) { BuildTableScene(world, AddMatchScreens); }

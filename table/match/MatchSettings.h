@@ -18,8 +18,9 @@ struct MatchSettings {
   std::int32_t DealerIndex = -1;
   // Suffix of the voice clip names.
   std::string VoiceOver = "_Male";
-  // On only for matches against computer players (the pause screen's switch).
-  bool AllowPause = false;
+  // On only for matches against computer players (the pause screen's switch). On at app start, so
+  // a table opened straight away is a single-player match; the start screens set it per match.
+  bool AllowPause = true;
   // An event challenge is being played.
   bool IsEventMatch = false;
 

@@ -16,7 +16,7 @@ namespace quorrel {
 
 double GetAIThinkingTime() {
   if (!MatchSync::Current().IsMultiplayer()) return 0.5;
-  return engine::Device::Current().Random().Range(1.0f, 2.0f);
+  return static_cast<double>(engine::Device::Current().Random().Range(1.0f, 2.0f));
 }
 
 engine::Routine AIDiscard(Player& player, double delay) {

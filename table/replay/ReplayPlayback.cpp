@@ -96,7 +96,7 @@ void ReplayPlayback::Update() {
   if (!link) return;
   if (outcome_ == Outcome::Playing) {
     link->PlayDue(engine::Device::Current().GetClock().GameTime());
-    CheckOutcome();
+    CheckOutcome(*link);
   }
   if (stopAt_ && (link->MovesPlayed() >= *stopAt_ || outcome_ != Outcome::Playing)) {
     stopAt_.reset();
@@ -107,8 +107,7 @@ void ReplayPlayback::Update() {
   ShowChosenHands();
 }
 
-void ReplayPlayback::CheckOutcome() {
-  const ReplayMatchSync& link = *Link();
+void ReplayPlayback::CheckOutcome(const ReplayMatchSync& link) {
   if (link.Failure()) {
     outcome_ = Outcome::Damaged;
     reason_ = *link.Failure();

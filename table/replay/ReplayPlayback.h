@@ -57,7 +57,7 @@ class ReplayPlayback : public engine::Cloneable<ReplayPlayback>, public engine::
   static ReplayMatchSync* Link();
   void ApplyTimeScale() const;
   void ShowChosenHands() const;
-  void CheckOutcome();
+  void CheckOutcome(const ReplayMatchSync& link);
 
   double speed_ = 1;
   bool paused_ = false;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws every authored picture of the game into assets/ (Cards/, Table/, UI/).
+"""Draws every authored picture of the game into assets/ (Cards/, Table/, UI/ and the collectibles).
 
 Run from anywhere: python3 tools/art/make_art.py [assets directory]
 The output depends only on this code, Pillow and the DejaVu fonts: no randomness beyond fixed seeds.
@@ -13,6 +13,7 @@ sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cards  # noqa: E402
+import collectibles  # noqa: E402
 import manifest  # noqa: E402
 import table  # noqa: E402
 import ui  # noqa: E402
@@ -25,6 +26,7 @@ def main():
     drawn = {}
     for folder, module in (("Cards", cards), ("Table", table), ("UI", ui)):
         drawn.update({f"{folder}/{name}.png": picture for name, picture in module.pictures().items()})
+    drawn.update({f"{path}.png": picture for path, picture in collectibles.pictures().items()})
     wanted = manifest.expected()
     if set(drawn) != set(wanted):
         sys.exit(f"drawn and listed pictures differ: {sorted(set(drawn) ^ set(wanted))}")

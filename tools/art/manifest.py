@@ -24,6 +24,20 @@ UI_SIZES = {
 }
 
 
+AVATAR_SIZE = (128, 128)
+FRAME_SIZE = (144, 144)
+AVATARS = [f"{kind}_{i}" for kind, count in (("Free", 4), ("Cash", 3), ("Coin", 3), ("Earn", 2)) for i in range(count)]
+FRAMES = [f"Frame_{i}" for i in range(1, 8)]
+DECK_BACKS = [f"Back_{i}" for i in range(1, 8)]
+EMOTICON_PARTS = {
+    "Face": (128, 128), "FaceAngry": (128, 128), "Eye": (32, 32), "EyeClosed": (32, 32),
+    "MouthSmile": (64, 40), "MouthOpen": (64, 40), "MouthFrown": (64, 40), "MouthO": (64, 40),
+    "Brow": (40, 16), "Tear": (24, 32), "Heart": (48, 48), "Sunglasses": (112, 40), "Thumb": (64, 64),
+    "Crown": (96, 64), "Star": (96, 96), "Blush": (32, 20), "Steam": (40, 40),
+    "ConfettiRed": (20, 20), "ConfettiBlue": (20, 20), "ConfettiGreen": (20, 20),
+}
+
+
 def expected():
     """Path under assets/ -> (width, height)."""
     out = {f"Cards/{code}.png": CARD_SIZE for code in CARD_CODES}
@@ -31,4 +45,8 @@ def expected():
     out["Cards/Glow.png"] = GLOW_SIZE
     out.update({f"Table/{name}.png": FELT_SIZE for name in FELTS})
     out.update({f"UI/{name}.png": size for name, size in UI_SIZES.items()})
+    out.update({f"Avatars/{name}.png": AVATAR_SIZE for name in AVATARS})
+    out.update({f"Frames/{name}.png": FRAME_SIZE for name in FRAMES})
+    out.update({f"DeckBacks/{name}.png": CARD_SIZE for name in DECK_BACKS})
+    out.update({f"Emoticons/Parts/{name}.png": size for name, size in EMOTICON_PARTS.items()})
     return out

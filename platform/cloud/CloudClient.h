@@ -1,0 +1,141 @@
+#pragma once
+// The game's client of the cloud backend. Two kinds behind this one interface: HttpCloudClient
+// speaks to a quorrel-cloud server, EmbeddedCloudClient runs the same handlers in process on a
+// SQLite file (the default when no server is configured, so a fresh install works offline).
+//
+// Every request takes a completion that runs exactly once, inside Poll, on the thread that calls
+// Poll (the game's main thread, once per frame): with the server's answer, or with Failed when no
+// answer came (connection lost, server gone, timeout). Completions still pending when the client
+// is destroyed never run. Errors are values: an answer's status and its "error" code.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform::cloud {
+
+struct CloudAnswer {
+  bool failed = false;   // no answer at all; status is 0 then
+  int status = 0;        // the HTTP status
+  nlohmann::json body;   // the answer's JSON, null when it has none
+  std::string error;     // the answer's {"error": CODE}, "network" when failed, else empty
+  std::string date;      // the Date header, "Thu, 24 Dec 2026 14:36:08 GMT": the server clock
+
+  bool ok() const { return !failed && status >= 200 && status < 300; }
+};
+using CloudCompletion = std::function<void(const CloudAnswer& answer)>;
+
+// The signed-in account as the sign-in answer gave it.
+struct CloudSession {
+  std::string uid;
+  std::string idToken;
+  std::string refreshToken;
+  std::int64_t createdAtMs = 0;   // when the account was made, by the server's clock
+  std::int64_t serverTimeMs = 0;  // the server's clock at the sign-in
+  bool isNewUser = false;
+  std::vector<std::string> providers;  // "anonymous", "password", "social", "platform"
+};
+
+struct DocumentWrite {
+  std::string collection;
+  std::string id;
+  std::optional<nlohmann::json> merge;  // the top-level keys to set; nullopt: delete the document
+  std::optional<std::int64_t> ifVersion;
+  std::optional<bool> ifExists;
+};
+
+class CloudClient {
+ public:
+  using SessionListener = std::function<void(const std::optional<CloudSession>& session)>;
+  // One request as a kind carries it.
+  struct Call {
+    std::string method;
+    std::string target;  // path and query
+    nlohmann::json body; // null: none
+    bool authorised = false;
+    std::string bearer;  // filled from the session when authorised
+    std::int64_t waitMs = 0;  // a listen's longest wait
+  };
+
+  CloudClient();
+  CloudClient(const CloudClient&) = delete;
+  CloudClient& operator=(const CloudClient&) = delete;
+  virtual ~CloudClient();
+
+  // Runs the completions whose answers arrived. Call once per frame.
+  void Poll();
+
+  // The session the authorised requests carry. Sign-ins set it, sign-out and deletion clear it, a
+  // refresh replaces it; the listener hears every change (inside Poll) so the owner can keep it.
+  const std::optional<CloudSession>& Session() const { return session_; }
+  void RestoreSession(CloudSession session);
+  void SetSessionListener(SessionListener listener) { sessionListener_ = std::move(listener); }
+
+  // Sign-in: each answers the session's JSON and, on success, makes it the client's session.
+  void SignInAnonymously(CloudCompletion done);
+  void SignUp(const std::string& email, const std::string& password, const std::string& displayName, CloudCompletion done);
+  void SignIn(const std::string& email, const std::string& password, CloudCompletion done);
+  void SignInWithSocial(const std::string& accessToken, CloudCompletion done);
+  void SignInWithPlatform(const std::string& idToken, const std::string& rawNonce, CloudCompletion done);
+  void Refresh(CloudCompletion done);
+  // Account: {"uid", "email", "displayName", "createdAt", "providers", "admin"}.
+  void FetchAccount(CloudCompletion done);
+  void LinkPassword(const std::string& email, const std::string& password, CloudCompletion done);
+  void LinkSocial(const std::string& accessToken, CloudCompletion done);
+  void LinkPlatform(const std::string& idToken, const std::string& rawNonce, CloudCompletion done);
+  void SendPasswordReset(const std::string& email, CloudCompletion done);
+  void SignOut(CloudCompletion done);
+  // The account and its "users" and "devices" documents, all at once.
+  void DeleteAccount(CloudCompletion done);
+
+  // Documents: {"doc", "exists", "fields", "version"}; writes answer {"version"}.
+  void ReadDocument(const std::string& collection, const std::string& id, CloudCompletion done);
+  void MergeDocument(const std::string& collection, const std::string& id, const nlohmann::json& fields,
+                     CloudCompletion done);
+  void DeleteDocument(const std::string& collection, const std::string& id, CloudCompletion done);
+  // All or nothing; {"versions": [...]} or 409 "precondition_failed".
+  void Commit(const std::vector<DocumentWrite>& writes, CloudCompletion done);
+  // One wait for a change: without a version it answers the state at once (missing included);
+  // with one, once the document's version differs, or status 204 after waitMs without a change.
+  void Listen(const std::string& collection, const std::string& id, std::optional<std::int64_t> sinceVersion,
+              CloudCompletion done, std::int64_t waitMs = 25000);
+
+  // {"values": {...}}
+  void FetchConfig(CloudCompletion done);
+  // {"shortLink", "code"} / {"longLink"}
+  void CreateShortLink(const std::string& longLink, CloudCompletion done);
+  void ResolveLink(const std::string& code, CloudCompletion done);
+  void RegisterPush(const std::string& token, CloudCompletion done);
+  // events: [{"name", "at"}]; dropped: how many the sender had to drop since its last batch.
+  void SendEvents(const nlohmann::json& events, std::int64_t dropped, CloudCompletion done);
+  // {"token": "qt1.<uid>.<expiry>.<hmac>", "userId", "expiresAt"}
+  void RequestChatToken(CloudCompletion done);
+
+  // The sign-in stand-ins' own logins: {"accessToken", "userId", "permissions"} / {"idToken"}.
+  void StandInSocialLogin(const std::string& login, const std::string& password, CloudCompletion done);
+  void StandInPlatformLogin(const std::string& login, const std::string& password, const std::string& nonceHash,
+                            CloudCompletion done);
+
+ protected:
+  // Starts the call; finished is called once, on any thread.
+  virtual void Start(Call call, std::function<void(CloudAnswer)> finished) = 0;
+  // Kinds call this first in their destructors: answers arriving later are dropped.
+  void StopDelivery();
+
+ private:
+  struct Inbox;
+  void Send(Call call, CloudCompletion done, bool retryAfterRefresh = true);
+  void SendSignIn(Call call, CloudCompletion done);
+  void ChangeSession(std::optional<CloudSession> session);
+
+  std::shared_ptr<Inbox> inbox_;
+  std::optional<CloudSession> session_;
+  SessionListener sessionListener_;
+};
+
+}  // namespace platform::cloud

@@ -1,0 +1,47 @@
+#include "server/cloud/api/CloudApi.h"
+
+#include <exception>
+
+#include "server/cloud/api/Routes.h"
+
+namespace cloud {
+
+CloudApi::CloudApi(ServerSettings settings, std::shared_ptr<Storage> storage, ApiContext::DiagnosticLog log)
+    : context_(std::move(settings), std::move(storage), std::move(log)) {}
+
+ApiResponse CloudApi::Handle(const ApiRequest& request) {
+  try {
+    return Route(request);
+  } catch (const std::exception& error) {
+    context_.LogDiagnostic(std::string("request failed: ") + error.what());
+  }
+  return ApiResponse::Fail(500, "internal");
+}
+
+void CloudApi::Sweep() {
+  if (auto swept = context_.Store().SweepExpired(context_.NowMs(), context_.Settings().attemptWindowMs); !swept) {
+    context_.LogDiagnostic("sweep: " + swept.error().message);
+  }
+}
+
+ApiResponse CloudApi::Route(const ApiRequest& request) {
+  const std::string_view path = request.path;
+  if (path.starts_with("/v1/auth/")) return HandleAuth(context_, request, path.substr(9));
+  if (path.starts_with("/v1/docs/")) {
+    const std::string_view rest = path.substr(9);
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos || rest.find('/', slash + 1) != std::string_view::npos) {
+      return ApiResponse::Fail(404, "not_found");
+    }
+    return HandleDocument(context_, request, rest.substr(0, slash), rest.substr(slash + 1));
+  }
+  if (path == "/v1/commit") return HandleCommit(context_, request);
+  if (path == "/v1/listen") return HandleListen(context_, request);
+  if (path.starts_with("/standin/") && path.ends_with("/login") && path.size() > 15) {
+    return HandleStandIn(context_, request, path.substr(9, path.size() - 9 - 6));
+  }
+  if (path == "/reset") return HandleResetPage(context_, request);
+  return HandleService(context_, request, path);
+}
+
+}  // namespace cloud

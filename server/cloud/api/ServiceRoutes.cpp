@@ -1,0 +1,148 @@
+// Remote configuration, the clock, invitation links, push registration, usage events, chat tokens.
+#include <algorithm>
+
+#include "common/AnalyticsController.h"
+#include "server/cloud/api/Crypto.h"
+#include "server/cloud/api/RequestChecks.h"
+#include "server/cloud/api/Routes.h"
+
+namespace cloud {
+
+namespace {
+
+constexpr std::size_t kMaxEventsPerBatch = 500;
+constexpr std::size_t kMaxLinkBytes = 2048;
+constexpr std::size_t kLinkCodeLength = 20;
+
+nlohmann::json DefaultConfig() {
+  return {{"Version", "1.2.0"}, {"ForceUpdate", false}, {"MaxLeaderboardPlayers", 50}, {"DefaultGameMode", 0}};
+}
+
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+ApiResponse Config(ApiContext& context) {
+  nlohmann::json values = DefaultConfig();
+  for (const auto& [key, value] : context.Settings().remoteConfig.items()) values[key] = value;
+  return ApiResponse::Json(200, {{"values", values}});
+}
+
+ApiResponse CreateLink(ApiContext& context, const ApiRequest& request) {
+  QUORREL_TAKE(body, RequestJson(request));
+  auto longLink = TextField(body, "longLink", kMaxLinkBytes);
+  if (!longLink || !IsPrintableAscii(longLink.value())) return ApiResponse::Fail(400, "invalid_request");
+  // Only the game's own links are shortened, so the service redirects nobody elsewhere.
+  const std::string& prefix =
+      context.Settings().deepLinkPrefix.empty() ? context.Settings().publicUrl : context.Settings().deepLinkPrefix;
+  if (!longLink.value().starts_with(prefix)) return ApiResponse::Fail(400, "foreign_link");
+  if (auto limited = context.Limit("links:" + request.peer, context.Settings().signInAttemptsPerAddress)) {
+    return limited->Response();
+  }
+  const std::string code = RandomBase62(kLinkCodeLength);
+  if (auto stored = context.Store().StoreLink(code, longLink.value(), context.NowMs()); !stored) {
+    return context.Internal("link", stored.error()).Response();
+  }
+  return ApiResponse::Json(200, {{"shortLink", context.Settings().publicUrl + "/l/" + code}, {"code", code}});
+}
+
+ApiResponse ResolveLink(ApiContext& context, std::string_view code, bool redirect) {
+  if (!IsValidId(code)) return ApiResponse::Fail(404, "not_found");
+  auto found = context.Store().FindLink(std::string(code));
+  if (!found) return context.Internal("link", found.error()).Response();
+  if (!found.value()) return ApiResponse::Fail(404, "not_found");
+  if (!redirect) return ApiResponse::Json(200, {{"longLink", *found.value()}});
+  ApiResponse response;
+  response.status = 302;
+  response.location = *found.value();
+  return response;
+}
+
+ApiResponse RegisterPush(ApiContext& context, const ApiRequest& request) {
+  QUORREL_TAKE(caller, context.Authenticate(request));
+  QUORREL_TAKE(body, RequestJson(request));
+  auto token = TextField(body, "token", 4096);
+  if (!token || token.value().empty() || !IsPrintableAscii(token.value())) return ApiResponse::Fail(400, "invalid_request");
+  if (auto stored = context.Store().RegisterPush(token.value(), caller.account.uid, context.NowMs()); !stored) {
+    return context.Internal("push", stored.error()).Response();
+  }
+  ApiResponse response = ApiResponse::Json(200, {{"registered", true}});
+  response.uid = caller.account.uid;
+  return response;
+}
+
+ApiResponse Events(ApiContext& context, const ApiRequest& request) {
+  QUORREL_TAKE(caller, context.AuthenticateIfGiven(request));
+  QUORREL_TAKE(body, RequestJson(request));
+  const auto events = body.find("events");
+  if (events == body.end() || !events->is_array() || events->size() > kMaxEventsPerBatch) {
+    return ApiResponse::Fail(400, "invalid_request");
+  }
+  const std::string uid = caller ? caller->account.uid : "";
+  const std::int64_t now = context.NowMs();
+  std::vector<EventRecord> records;
+  for (const auto& event : *events) {
+    if (!event.is_object()) return ApiResponse::Fail(400, "invalid_request");
+    auto name = TextField(event, "name", 100);
+    if (!name || !quorrel::AnalyticsController::IsValidEventName(name.value())) {
+      return ApiResponse::Fail(400, "invalid_event");
+    }
+    std::int64_t at = now;
+    if (const auto given = event.find("at"); given != event.end()) {
+      if (!given->is_number_integer()) return ApiResponse::Fail(400, "invalid_event");
+      at = given->get<std::int64_t>();
+    }
+    records.push_back({.atMs = at, .uid = uid, .name = name.value()});
+  }
+  // The client's count of events it had to drop while offline.
+  if (const auto dropped = body.find("dropped"); dropped != body.end()) {
+    if (!dropped->is_number_unsigned()) return ApiResponse::Fail(400, "invalid_request");
+    if (dropped->get<std::int64_t>() > 0) {
+      records.push_back({.atMs = now, .uid = uid, .name = "EventsDropped", .count = dropped->get<std::int64_t>()});
+    }
+  }
+  if (auto rate = context.Limit("events:" + (uid.empty() ? request.peer : uid), 10 * context.Settings().signInAttemptsPerAddress)) {
+    return rate->Response();
+  }
+  if (auto stored = context.Store().AppendEvents(records); !stored) {
+    return context.Internal("events", stored.error()).Response();
+  }
+  ApiResponse response = ApiResponse::Json(202, {{"accepted", records.size()}});
+  response.uid = uid;
+  return response;
+}
+
+// "qt1.<userId>.<expiry>.<hex HMAC-SHA256(key, "qt1.<userId>.<expiry>")>", for the caller alone.
+ApiResponse ChatToken(ApiContext& context, const ApiRequest& request) {
+  QUORREL_TAKE(caller, context.Authenticate(request));
+  if (context.Settings().chatKey.empty()) return ApiResponse::Fail(503, "chat_unavailable");
+  const std::int64_t expiry = context.NowMs() / 1000 + context.Settings().chatTokenSeconds;
+  const std::string signedPart = "qt1." + caller.account.uid + "." + std::to_string(expiry);
+  ApiResponse response = ApiResponse::Json(
+      200, {{"token", signedPart + "." + HmacSha256Hex(context.Settings().chatKey, signedPart)},
+            {"userId", caller.account.uid},
+            {"expiresAt", expiry}});
+  response.uid = caller.account.uid;
+  return response;
+}
+
+}  // namespace
+
+ApiResponse HandleService(ApiContext& context, const ApiRequest& request, std::string_view path) {
+  const bool get = request.method == "GET";
+  const bool post = request.method == "POST";
+  if (path == "/v1/config" && get) return Config(context);
+  if (path == "/v1/time" && get) return ApiResponse::Json(204, nullptr);
+  if (path == "/v1/links" && post) return CreateLink(context, request);
+  if (path.starts_with("/v1/links/") && get) return ResolveLink(context, path.substr(10), false);
+  if (path.starts_with("/l/") && get) return ResolveLink(context, path.substr(3), true);
+  if (path == "/v1/push/register" && post) return RegisterPush(context, request);
+  if (path == "/v1/events" && post) return Events(context, request);
+  if (path == "/v1/chat/token" && post) return ChatToken(context, request);
+  for (std::string_view known : {"/v1/config", "/v1/time", "/v1/links", "/v1/push/register", "/v1/events", "/v1/chat/token"}) {
+    if (path == known) return ApiResponse::Fail(405, "method_not_allowed");
+  }
+  return ApiResponse::Fail(404, "not_found");
+}
+
+}  // namespace cloud

@@ -1,0 +1,104 @@
+#include <sodium.h>
+
+#include <cstdio>
+
+#include "server/cloud/tests/ApiTest.h"
+
+namespace cloud::testing {
+namespace {
+
+using ServicesTest = ApiTest;
+QUORREL_ON_BOTH_ENGINES(ServicesTest);
+
+std::string Hmac(const std::string& key, const std::string& message) {
+  unsigned char mac[crypto_auth_hmacsha256_BYTES];
+  crypto_auth_hmacsha256_state state;
+  crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(key.data()), key.size());
+  crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(message.data()), message.size());
+  crypto_auth_hmacsha256_final(&state, mac);
+  char hex[sizeof mac * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
+  return hex;
+}
+
+std::vector<nlohmann::json> StoredEvents(const CloudTestServer& server) {
+  FILE* pipe = popen((ServerProcess::Binary().string() + " --database '" + server.DatabaseUrl() + "' --read-events").c_str(), "r");
+  std::vector<nlohmann::json> events;
+  char line[1024];
+  while (pipe && fgets(line, sizeof line, pipe)) events.push_back(nlohmann::json::parse(line));
+  if (pipe) pclose(pipe);
+  return events;
+}
+
+TEST_P(ServicesTest, ConfigurationIsTheDefaultsUnderTheOperatorsValues) {
+  const HttpAnswer config = Call("GET", "/v1/config");
+  ASSERT_EQ(config.status, 200);
+  EXPECT_EQ(config.Json()["values"], (nlohmann::json{{"Version", "1.3.0"}, {"ForceUpdate", false},
+                                                      {"MaxLeaderboardPlayers", 50}, {"DefaultGameMode", 0},
+                                                      {"IsNews", true}}));
+  EXPECT_EQ(Call("POST", "/v1/config").status, 405);
+}
+
+TEST_P(ServicesTest, ShortLinksLeadOnlyToTheGamesOwnLinks) {
+  const std::string longLink = server->Process().BaseUrl() + "/invited/ann?room=1";
+  const HttpAnswer made = Call("POST", "/v1/links", {{"longLink", longLink}});
+  ASSERT_EQ(made.status, 200) << made.body;
+  const std::string code = made.Json()["code"];
+  EXPECT_GE(code.size(), 17u);
+  EXPECT_EQ(made.Json()["shortLink"], server->Process().BaseUrl() + "/l/" + code);
+  const HttpAnswer redirect = Call("GET", "/l/" + code);
+  EXPECT_EQ(redirect.status, 302);
+  EXPECT_EQ(redirect.headers.at("location"), longLink);
+  EXPECT_EQ(Call("GET", "/v1/links/" + code).Json()["longLink"], longLink);
+  EXPECT_EQ(Call("GET", "/l/unknowncode").status, 404);
+  EXPECT_EQ(Call("POST", "/v1/links", {{"longLink", "https://elsewhere.example/x"}}).Error(), "foreign_link");
+  EXPECT_EQ(Call("POST", "/v1/links", {{"longLink", longLink + "\r\nSet-Cookie: a"}}).status, 400);
+}
+
+TEST_P(ServicesTest, PushRegistrationNeedsASession) {
+  const Session me = server->Anonymous();
+  EXPECT_EQ(Call("POST", "/v1/push/register", {{"token", "push-token-1"}}).status, 401);
+  EXPECT_EQ(Call("POST", "/v1/push/register", {{"token", "push-token-1"}}, me.idToken).status, 200);
+  EXPECT_EQ(Call("POST", "/v1/push/register", {{"token", ""}}, me.idToken).status, 400);
+  EXPECT_EQ(Call("POST", "/v1/push/register", {{"token", 12}}, me.idToken).status, 400);
+}
+
+TEST_P(ServicesTest, UsageEventsAreStoredAndTheOperatorReadsThemBack) {
+  const Session me = server->Anonymous();
+  EXPECT_EQ(Call("POST", "/v1/events", {{"events", {{{"name", "ProfilePressed"}, {"at", 1000}}}}}).status, 202);
+  EXPECT_EQ(Call("POST", "/v1/events", {{"events", {{{"name", "NameEdited"}}}}, {"dropped", 3}}, me.idToken).status, 202);
+  for (const auto& bad : std::vector<nlohmann::json>{{{"events", {{{"name", "has space"}}}}},
+                                                     {{"events", {{{"name", std::string(101, 'a')}}}}},
+                                                     {{"events", {{{"name", "x"}, {"at", "soon"}}}}},
+                                                     {{"events", "ProfilePressed"}},
+                                                     {{"events", nlohmann::json::array()}, {"dropped", -1}}}) {
+    EXPECT_EQ(Call("POST", "/v1/events", bad).status, 400) << bad.dump();
+  }
+  const auto events = StoredEvents(*server);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0]["name"], "ProfilePressed");
+  EXPECT_EQ(events[0]["at"], 1000);
+  EXPECT_EQ(events[0]["uid"], "");
+  EXPECT_EQ(events[1]["name"], "NameEdited");
+  EXPECT_EQ(events[1]["uid"], me.uid);
+  EXPECT_EQ(events[2]["name"], "EventsDropped");
+  EXPECT_EQ(events[2]["count"], 3);
+}
+
+TEST_P(ServicesTest, ChatTokensAreSignedForTheCallersOwnId) {
+  const Session me = server->Anonymous();
+  EXPECT_EQ(Call("POST", "/v1/chat/token").status, 401);
+  const HttpAnswer answer = Call("POST", "/v1/chat/token", nullptr, me.idToken);
+  ASSERT_EQ(answer.status, 200);
+  const std::string token = answer.Json()["token"];
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(token, parts, std::regex(R"(qt1\.([a-z0-9_-]{1,64})\.(\d+)\.([0-9a-f]{64}))"))) << token;
+  EXPECT_EQ(parts[1], me.uid);
+  const std::int64_t expiry = std::stoll(parts[2]);
+  EXPECT_GT(expiry, std::time(nullptr));
+  EXPECT_LE(expiry, std::time(nullptr) + 3601);
+  EXPECT_EQ(parts[3], Hmac(kChatKey, "qt1." + me.uid + "." + std::string(parts[2])));
+}
+
+}  // namespace
+}  // namespace cloud::testing
