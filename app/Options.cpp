@@ -54,6 +54,19 @@ bool IsSceneName(std::string_view name) {
   return true;
 }
 
+bool IsIpv4Address(std::string_view text) {
+  int parts = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t dot = std::min(text.find('.', start), text.size());
+    const auto part = ParseNumber<int>(text.substr(start, dot - start));
+    if (dot - start > 3 || !part || *part < 0 || *part > 255) return false;
+    ++parts;
+    start = dot + 1;
+  }
+  return parts == 4;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -91,7 +104,14 @@ std::string UsageText() {
          "  --user ID            the player id of --bot (default: the device's identifier)\n"
          "  --replay FILE        with --headless: rebuild a recorded match, print it as --autoplay does and\n"
          "                       fail when it does not come out as recorded\n"
-         "  --replays DIR        keep the replays of the --autoplay matches under DIR/Replays\n";
+         "  --replays DIR        keep the replays of the --autoplay matches under DIR/Replays\n"
+
+         "  --lan-host           with --headless: host a room on the local network, start once three others\n"
+         "                       joined, play --matches N matches and print every move and each match's state\n"
+         "                       hash (--seed, --wild, --team, --max-turns as above)\n"
+         "  --lan-join           with --headless: join the first host heard and play as --lan-host does\n"
+         "  --host-address IP    with --lan-join: join the host at this IPv4 address instead\n"
+         "  --wait S             seconds a host waits for its players, or a joiner for its match (default 60)\n";
 }
 
 engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) {
@@ -183,6 +203,21 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          options.loss = loss.value();
          return {};
        }},
+      {"--host-address",
+       [&](std::string_view v) -> engine::Status {
+         if (!IsIpv4Address(v)) return engine::Error{"--host-address needs an IPv4 address such as 10.0.0.1"};
+         options.hostAddress = std::string(v);
+         return {};
+       }},
+      {"--wait",
+       [&](std::string_view v) -> engine::Status {
+         const auto seconds = ParseNumber<double>(v);
+         if (!seconds || !std::isfinite(*seconds) || *seconds <= 0 || *seconds > 86400) {
+           return engine::Error{"--wait needs a number of seconds above 0, at most a day"};
+         }
+         options.waitSeconds = *seconds;
+         return {};
+       }},
       {"--server",
        [&](std::string_view v) -> engine::Status {
          // Several addresses are the nodes of one clustered server.
@@ -230,6 +265,8 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
                                                 {"--wild", &options.wild},
                                                 {"--team", &options.team},
                                                 {"--simulate-online", &options.simulateOnline},
+                                                {"--lan-host", &options.lanHost},
+                                                {"--lan-join", &options.lanJoin},
                                                 {"--bot", &options.bot}};
 
   std::set<std::string_view> seen;
@@ -262,6 +299,12 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
   if (options.autoplay && !options.headless) return engine::Error{"--autoplay runs only with --headless"};
   if (options.simulateOnline && !options.headless) return engine::Error{"--simulate-online runs only with --headless"};
   if (options.simulateOnline && options.autoplay) return engine::Error{"give either --autoplay or --simulate-online"};
+  if ((options.lanHost || options.lanJoin) &&
+      ((options.lanHost && options.lanJoin) || options.autoplay || options.simulateOnline || options.bot || options.replay)) {
+    return engine::Error{"--lan-host and --lan-join go with no other kind of run"};
+  }
+  if ((options.lanHost || options.lanJoin) && !options.headless) return engine::Error{"--lan-host and --lan-join run only with --headless"};
+  if (!options.hostAddress.empty() && !options.lanJoin) return engine::Error{"--host-address goes with --lan-join"};
   if (options.autoplay && (options.screenshot || options.scene)) {
     return engine::Error{"--autoplay takes no --screenshot or --scene"};
   }

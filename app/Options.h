@@ -42,6 +42,11 @@ struct AppOptions {
   bool wild = false;
   bool team = false;
   int maxTurns = 1000;
+  // Headless devices on the local network (app/lan/LanDevice.h).
+  bool lanHost = false;
+  bool lanJoin = false;
+  std::string hostAddress;  // --lan-join: this host instead of the first one heard
+  double waitSeconds = 60;
   // A headless online player against a chat server (app/online/OnlineBotClient.h).
   bool bot = false;
   std::optional<std::string> server;  // HOST:PORT; for --simulate-online also a list of cluster nodes

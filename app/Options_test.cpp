@@ -24,6 +24,28 @@ TEST(OptionsTest, ReadsEveryOptionInBothSpellings) {
   EXPECT_TRUE(options.LimitReached(1, 2.5));
 }
 
+TEST(OptionsTest, ReadsTheLocalNetworkDevices) {
+  const auto host = Parse({"--headless", "--lan-host", "--matches", "3", "--seed", "-4", "--wild", "--wait", "20"});
+  ASSERT_TRUE(host) << host.error().message;
+  EXPECT_TRUE(host.value().lanHost);
+  EXPECT_EQ(host.value().matches, 3);
+  EXPECT_EQ(host.value().waitSeconds, 20);
+  const auto join = Parse({"--headless", "--lan-join", "--host-address", "10.0.0.1"});
+  ASSERT_TRUE(join) << join.error().message;
+  EXPECT_EQ(join.value().hostAddress, "10.0.0.1");
+  const std::vector<std::vector<std::string_view>> refused{
+      {"--lan-host"},
+      {"--headless", "--lan-host", "--lan-join"},
+      {"--headless", "--lan-host", "--autoplay", "1"},
+      {"--headless", "--lan-host", "--host-address", "10.0.0.1"},
+      {"--headless", "--lan-join", "--host-address", "10.0.0"},
+      {"--headless", "--lan-join", "--host-address", "10.0.0.256"},
+      {"--headless", "--lan-join", "--host-address", "host.example"},
+      {"--headless", "--lan-join", "--wait", "0"},
+  };
+  for (const auto& args : refused) EXPECT_FALSE(Parse(args)) << args.back();
+}
+
 TEST(OptionsTest, DefaultsToAWindowOfLandscapeSizeAndAOneFrameScreenshot) {
   const auto none = Parse({});
   ASSERT_TRUE(none);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
+#include "app/lan/LanDevice.h"
 #include "app/replay/ReplayRun.h"
 #include "app/online/OnlineBotRun.h"
 #include "app/simulate/OnlineSimulation.h"
@@ -101,6 +102,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorrel: %s\n", lock.error().message.c_str());
     return 4;
   }
+
+  if (options.lanHost || options.lanJoin) {
+    const quorrel::LanDeviceOptions lan{.host = options.lanHost,
+                                        .matches = options.matches,
+                                        .seed = options.seed,
+                                        .wild = options.wild,
+                                        .team = options.team,
+                                        .maxTurns = options.maxTurns,
+                                        .hostAddress = options.hostAddress,
+                                        .waitSeconds = options.waitSeconds};
+    return quorrel::RunLanDevice(lan, std::cout, std::cerr);
+  }
+
   engine::Device device({.name = "quorrel", .dataDir = dataDir});
   device.GetLog().Info("Assets from " + device.GetResources().AssetDir().string());
   device.GetWorld().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});

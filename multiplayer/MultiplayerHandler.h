@@ -78,6 +78,9 @@ class MultiplayerHandler : public engine::Component, public engine::DeviceSingle
   // True when both ids are known and equal.
   bool IsMaster() const;
   bool IsLan() const { return MultiplayerType() == kLanType; }
+  // Makes this connection the device's Instance, or stops it being that: the kinds switch over
+  // when the device enters or leaves the local network.
+  void MakeCurrent(bool current) { current ? RegisterInstance(this) : ClearInstance(this); }
 
   // The transport's slots; the base does nothing.
   virtual bool IsConnected() const { return isConnected; }

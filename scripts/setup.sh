@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
-  nlohmann-json3-dev libsodium-dev
+  nlohmann-json3-dev libsodium-dev libenet-dev iproute2
   libstrophe-dev prosody openssl
   libboost-dev libcurl4-openssl-dev libsqlite3-dev sqlite3 postgresql libpq-dev curl
   fonts-dejavu-core

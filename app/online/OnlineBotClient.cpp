@@ -22,26 +22,6 @@
 
 namespace quorrel {
 
-std::string MatchStateHash(const DeviceMatchState& state) {
-  std::string text;
-  for (const auto& hand : state.hands) {
-    for (const auto& code : hand) text += code + ",";
-    text += "|";
-  }
-  for (const auto& code : state.pile) text += code + ",";
-  text += "|";
-  for (const auto& code : state.deck) text += code + ",";
-  text += "|" + std::to_string(state.winner);
-  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-  return digits;
-}
-
 class OnlineBotClient::MoveLog final : public MatchObserver {
  public:
   explicit MoveLog(OnlineBotClient& client) : client_(client) {}

@@ -40,8 +40,6 @@ struct OnlineBotOptions {
   std::uint64_t randomSeed = 0;      // the ordinary random source; 0: from the clock
 };
 
-// The STATE hash: 16 hexadecimal digits.
-std::string MatchStateHash(const DeviceMatchState& state);
 
 class OnlineBotClient {
  public:

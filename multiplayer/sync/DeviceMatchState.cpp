@@ -1,6 +1,8 @@
 #include "multiplayer/sync/DeviceMatchState.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "table/cards/CardDeck.h"
@@ -40,6 +42,26 @@ DeviceMatchState CaptureDeviceMatchState(const MultiplayerDataController& contro
   if (auto* pile = TableHandler::Instance()) state.pile = pile->SerializeTable();
   if (auto* deck = CardDeck::Instance()) state.deck = deck->SerializeDeck();
   return state;
+}
+
+std::string MatchStateHash(const DeviceMatchState& state) {
+  std::string text;
+  for (const auto& hand : state.hands) {
+    for (const auto& code : hand) text += code + ",";
+    text += "|";
+  }
+  for (const auto& code : state.pile) text += code + ",";
+  text += "|";
+  for (const auto& code : state.deck) text += code + ",";
+  text += "|" + std::to_string(state.winner);
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+  return digits;
 }
 
 }  // namespace quorrel

@@ -23,4 +23,8 @@ struct DeviceMatchState {
 // the computer) the seats are taken in table order.
 DeviceMatchState CaptureDeviceMatchState(const MultiplayerDataController& controller, int winner);
 
+// The "M STATE X" hash every headless device prints after a match: 16 hexadecimal digits over the
+// hands, both piles and the winner, alike on every device that holds the same state.
+std::string MatchStateHash(const DeviceMatchState& state);
+
 }  // namespace quorrel

@@ -7,6 +7,8 @@
 
 #include "multiplayer/sync/ChatRoomConnection.h"
 #include "multiplayer/sync/InProcessMatch.h"
+#include "multiplayer/sync/TurnMessage.h"
+#include "table/match/MatchSettings.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "table/match/GameController.h"
 #include "table/players/Player.h"
@@ -205,6 +207,35 @@ TEST_F(MatchRecoveryTest, ADeviceReturningWhileTheMasterPlaysItsSeatLeavesThatTu
   ASSERT_TRUE(match.RunUntil([&] { return Turn(0) > turn; }, 30));
   EXPECT_LT(match.Now() - back, 8.0);
   ExpectTheMatchEndsInAgreement();
+}
+
+}  // namespace
+}  // namespace quorrel
+
+namespace quorrel {
+namespace {
+
+// A seat's first action may reach the master while the master still deals (the others deal
+// faster from its message): the master keeps its dealer, or its own later messages would read
+// as deals everywhere.
+TEST(DealInProgress, AMessageDuringTheMastersDealLeavesItsDealerAlone) {
+  InProcessMatch match({.humans = {0, 1}, .seed = 3});
+  ASSERT_TRUE(match.Connect());
+  match.Master().autoplay = false;
+  ASSERT_TRUE(match.StartMatch());
+  const auto dealerChosen = [&] {
+    bool chosen = false;
+    match.On(0, [&] { chosen = MatchSettings::Current().DealerIndex != -1 && match.Master().controller->turnCounter == -1; });
+    return chosen;
+  };
+  ASSERT_TRUE(match.RunUntil(dealerChosen, 5));
+  match.On(0, [&] {
+    const int dealer = MatchSettings::Current().DealerIndex;
+    MultiplayerDataController& controller = *match.Master().controller;
+    const TurnMessage early{.id = controller.lastMessageId + 3, .seed = 1, .dealer = 3, .turn = 1, .serverIndex = 1, .actions = {"-2"}};
+    controller.ReceiveDataFromServer(InProcessMatch::UserIdOf(1), early.ToJson());
+    EXPECT_EQ(MatchSettings::Current().DealerIndex, dealer);
+  });
 }
 
 }  // namespace

@@ -548,11 +548,13 @@ void MultiplayerDataController::ParseGameData() {
     if (Table()) CheckForCurrentTurnAndPlayCards();
     return;
   }
+  // A deal already under way here (the master's own, or one being replayed) keeps its dealer: a
+  // message that arrives meanwhile must not make this device's later messages read as deals.
+  if (dealStarted_ || restoring_) return;
   // Only the deal's dealer means something here; other messages carry the sender's own seat.
   MatchSettings::Current().DealerIndex = -1;
   GameController* table = Table();
   if (!table) return;
-  if (dealStarted_ || restoring_) return;
   dealStarted_ = true;
   isGameParsing = true;
   PseudoRandom::SetSeed(message.seed);
