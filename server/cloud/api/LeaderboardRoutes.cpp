@@ -1,0 +1,132 @@
+// Wins on the leaderboards: the server alone places them, in the period of its own clock, once
+// per win id, counting the player's wins itself.
+#include <algorithm>
+
+#include "common/LeaderboardPeriods.h"
+#include "server/cloud/api/BoardPlacement.h"
+#include "server/cloud/api/RequestChecks.h"
+#include "server/cloud/api/Routes.h"
+#include "server/cloud/api/SecurityRules.h"
+
+namespace cloud {
+
+namespace {
+
+constexpr std::size_t kDefaultMaxPlayers = 50;
+constexpr std::size_t kLargestBoard = 1000;
+constexpr std::size_t kMaxProfileText = 256;
+// Optimistic attempts before a busy answer; each one that fails lost to a win that committed.
+constexpr int kMaxAttempts = 200;
+// Server-only collections, out of the clients' reach (the document rules know no such names).
+constexpr std::string_view kCountCollection = "leaderboard_counts";
+constexpr std::string_view kWinCollection = "leaderboard_wins";
+
+bool IsDailyBoard(std::string_view collection) { return collection.starts_with("daily_"); }
+
+std::size_t MaxPlayers(const ApiContext& context) {
+  const auto& config = context.Settings().remoteConfig;
+  const auto value = config.find("MaxLeaderboardPlayers");
+  if (value == config.end() || !value->is_number_unsigned()) return kDefaultMaxPlayers;
+  return std::clamp<std::size_t>(value->get<std::size_t>(), 1, kLargestBoard);
+}
+
+// The short profile map: only "N", "A", "F" and "f", each a short text or a number.
+bool IsShortProfile(const nlohmann::json& profile) {
+  if (!profile.is_object()) return false;
+  return std::all_of(profile.items().begin(), profile.items().end(), [](const auto& item) {
+    const std::string& key = item.key();
+    const auto& value = item.value();
+    if (key != "N" && key != "A" && key != "F" && key != "f") return false;
+    return value.is_number_integer() || (value.is_string() && value.template get_ref<const std::string&>().size() <= kMaxProfileText);
+  });
+}
+
+struct WinRequest {
+  std::string winId;
+  nlohmann::json profile;
+};
+
+Checked<WinRequest> ParseWin(const ApiRequest& request) {
+  const Refusal invalid{400, "invalid_request"};
+  auto parsed = RequestJson(request);
+  if (auto* refusal = std::get_if<Refusal>(&parsed)) return *refusal;
+  const auto& body = std::get<0>(parsed);
+  if (body.size() != 2 || !body.contains("winId") || !body.contains("profile")) return invalid;
+  const auto& winId = body["winId"];
+  if (!winId.is_string() || !IsValidId(winId.get_ref<const std::string&>())) return invalid;
+  if (!IsShortProfile(body["profile"])) return invalid;
+  return WinRequest{winId.get<std::string>(), body["profile"]};
+}
+
+std::int64_t StoredWins(const StoredDocument& document) {
+  const auto wins = document.fields.find("W");
+  return document.exists && wins != document.fields.end() && wins->is_number_integer() ? wins->get<std::int64_t>() : 0;
+}
+
+std::int64_t WinsOnBoard(const nlohmann::json& players, const std::string& uid) {
+  for (const auto& player : players) {
+    if (player["I"] == uid) return player["W"].get<std::int64_t>();
+  }
+  return 0;
+}
+
+ApiResponse Answer(const std::string& period, const nlohmann::json& players, std::int64_t wins, bool counted) {
+  return ApiResponse::Json(200, {{"period", period}, {"players", players}, {"wins", wins}, {"counted", counted}});
+}
+
+}  // namespace
+
+ApiResponse HandleLeaderboardWin(ApiContext& context, const ApiRequest& request, std::string_view collection) {
+  if (request.method != "POST") return ApiResponse::Fail(405, "method_not_allowed");
+  if (!IsLeaderboardCollection(collection)) return ApiResponse::Fail(404, "not_found");
+  QUORREL_TAKE(caller, context.Authenticate(request));
+  QUORREL_TAKE(win, ParseWin(request));
+  const auto today = common::UtcDate(context.NowMs());
+  const std::string period = IsDailyBoard(collection) ? common::DayPeriodId(today) : common::WeekPeriodId(today);
+  const std::string& uid = caller.account.uid;
+  const DocKey board{std::string(collection), period};
+  const DocKey count{std::string(kCountCollection), board.collection + "-" + period + "-" + uid};
+  const DocKey marker{std::string(kWinCollection), count.id + "-" + win.winId};
+  const std::size_t maxPlayers = MaxPlayers(context);
+
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    auto seen = context.Store().ReadDocument(marker);
+    auto counted = context.Store().ReadDocument(count);
+    auto stored = context.Store().ReadDocument(board);
+    if (!seen) return context.Internal("win", seen.error()).Response();
+    if (!counted) return context.Internal("win", counted.error()).Response();
+    if (!stored) return context.Internal("win", stored.error()).Response();
+    nlohmann::json players = nlohmann::json::array();
+    if (stored.value().exists) {
+      const auto found = stored.value().fields.find("players");
+      if (found == stored.value().fields.end() || !IsBoardList(*found)) {
+        return context.Internal("win", engine::Error{"malformed board " + board.Text()}).Response();
+      }
+      players = *found;
+    }
+    if (seen.value().exists) return Answer(period, players, StoredWins(counted.value()), false);
+
+    // A board written before the server kept counts may know more wins than the count.
+    const std::int64_t wins = std::max(StoredWins(counted.value()), WinsOnBoard(players, uid)) + 1;
+    std::vector<DocWrite> writes = {
+        {.key = count, .fields = {{"W", wins}}, .ifVersion = counted.value().version},
+        {.key = marker, .fields = {{"W", wins}}, .ifExists = false},
+    };
+    if (auto placed = PlaceEntry(players, {{"I", uid}, {"P", win.profile}, {"W", wins}}, maxPlayers)) {
+      players = std::move(*placed);
+      writes.push_back({.key = board, .fields = {{"players", players}}, .ifVersion = stored.value().version});
+    }
+    auto committed = context.Store().Commit(writes, kMaxBodyBytes);
+    if (committed) {
+      ApiResponse response = Answer(period, players, wins, true);
+      response.uid = uid;
+      return response;
+    }
+    if (committed.error().message == kDocumentTooLarge) return ApiResponse::Fail(413, "too_large");
+    if (committed.error().message != kPreconditionFailed) return context.Internal("win", committed.error()).Response();
+  }
+  // Nothing was written: the client may send the same win id again.
+  return ApiResponse::Fail(503, "busy");
+}
+
+}  // namespace cloud

@@ -1,0 +1,100 @@
+#include <chrono>
+#include <thread>
+
+#include "common/LeaderboardPeriods.h"
+#include "server/cloud/tests/ApiTest.h"
+
+namespace cloud::testing {
+namespace {
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+class LeaderboardsApiTest : public ApiTest {
+ protected:
+  HttpAnswer Win(const std::string& collection, const std::string& winId, const Session& who) const {
+    return Call("POST", "/v1/leaderboards/" + collection + "/wins", {{"winId", winId}, {"profile", {{"N", who.uid}}}},
+                who.idToken);
+  }
+  nlohmann::json Board(const std::string& collection, const std::string& period) const {
+    return Call("GET", "/v1/docs/" + collection + "/" + period).Json();
+  }
+};
+QUORREL_ON_BOTH_ENGINES(LeaderboardsApiTest);
+
+TEST_P(LeaderboardsApiTest, TheServerPlacesEachWinOnceInItsOwnPeriod) {
+  const Session me = server->Anonymous();
+  const Session other = server->Anonymous();
+  const std::string week = common::WeekPeriodId(common::UtcDate(NowMs()));
+  const std::string day = common::DayPeriodId(common::UtcDate(NowMs()));
+
+  const auto first = Win("leaderboard", "w1", me).Json();
+  EXPECT_EQ(first["period"], week);
+  EXPECT_EQ(first["wins"], 1);
+  EXPECT_TRUE(first["counted"].get<bool>());
+  EXPECT_EQ(Win("daily_leaderboard", "w1", me).Json()["period"], day) << "one win id counts on each board";
+  Win("leaderboard", "w2", other);
+  const auto second = Win("leaderboard", "w2", me).Json();
+  EXPECT_EQ(second["wins"], 2);
+  const auto replay = Win("leaderboard", "w2", me).Json();
+  EXPECT_FALSE(replay["counted"].get<bool>()) << "a replayed win id changes nothing";
+  EXPECT_EQ(replay["wins"], 2);
+
+  const auto board = Board("leaderboard", week);
+  EXPECT_EQ(board["fields"]["players"],
+            (nlohmann::json{{{"I", me.uid}, {"P", {{"N", me.uid}}}, {"W", 2}}, {{"I", other.uid}, {"P", {{"N", other.uid}}}, {"W", 1}}}));
+  EXPECT_EQ(board["fields"].size(), 1u) << "the document holds only \"players\"";
+}
+
+TEST_P(LeaderboardsApiTest, RefusesBadWinsAndChangesNothing) {
+  const Session me = server->Anonymous();
+  struct Case {
+    std::string path;
+    nlohmann::json body;
+    std::string token;
+    int status;
+  };
+  const std::string wins = "/v1/leaderboards/leaderboard/wins";
+  const std::vector<Case> cases = {
+      {wins, {{"winId", "w"}, {"profile", {{"N", "x"}}}}, "", 401},
+      {wins, {{"winId", "w"}, {"profile", {{"N", "x"}}}}, "forged", 401},
+      {"/v1/leaderboards/users/wins", {{"winId", "w"}, {"profile", nlohmann::json::object()}}, me.idToken, 404},
+      {"/v1/leaderboards/wins", {{"winId", "w"}, {"profile", nlohmann::json::object()}}, me.idToken, 404},
+      {wins, {{"winId", "../x"}, {"profile", {{"N", "x"}}}}, me.idToken, 400},
+      {wins, {{"winId", "w"}, {"profile", {{"N", "x"}}}, {"W", 999}}, me.idToken, 400},
+      {wins, {{"winId", "w"}, {"profile", {{"E", "mail@x.org"}}}}, me.idToken, 400},
+      {wins, {{"winId", "w"}, {"profile", {{"N", std::string(300, 'a')}}}}, me.idToken, 400},
+      {wins, {{"winId", "w"}, {"profile", {{"N", {{"deep", 1}}}}}}, me.idToken, 400},
+      {wins, {{"winId", "w"}}, me.idToken, 400},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Call("POST", c.path, c.body, c.token).status, c.status) << c.path << " " << c.body.dump();
+  EXPECT_EQ(Call("GET", wins, nullptr, me.idToken).status, 405);
+  EXPECT_FALSE(Board("leaderboard", common::WeekPeriodId(common::UtcDate(NowMs())))["exists"].get<bool>());
+}
+
+TEST_P(LeaderboardsApiTest, ConcurrentWinsOnOneBoardAreAllCounted) {
+  constexpr int kClients = 8;
+  constexpr int kWinsEach = 6;
+  std::vector<Session> players;
+  for (int i = 0; i < kClients / 2; ++i) players.push_back(server->Anonymous());
+  std::vector<std::thread> clients;
+  std::atomic<int> failures{0};
+  for (int client = 0; client < kClients; ++client) {
+    // Two devices per player, racing each other too.
+    clients.emplace_back([&, client] {
+      const Session& who = players[static_cast<std::size_t>(client / 2)];
+      for (int win = 0; win < kWinsEach; ++win) {
+        if (Win("vip_leaderboard", "c" + std::to_string(client) + "w" + std::to_string(win), who).status != 200) ++failures;
+      }
+    });
+  }
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(failures.load(), 0);
+  const auto board = Board("vip_leaderboard", common::WeekPeriodId(common::UtcDate(NowMs())))["fields"]["players"];
+  ASSERT_EQ(board.size(), players.size());
+  for (const auto& entry : board) EXPECT_EQ(entry["W"], 2 * kWinsEach) << entry["I"];
+}
+
+}  // namespace
+}  // namespace cloud::testing
