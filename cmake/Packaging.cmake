@@ -52,7 +52,7 @@ install(TARGETS quorrel-cloud RUNTIME DESTINATION bin COMPONENT server)
 quorrel_man_page(quorrel-cloud 8 "${server_dir}/quorrel-cloud.8.in" server)
 quorrel_package_docs(quorrel-server server)
 install(FILES "${server_dir}/quorrel-cloud.service" "${server_dir}/quorrel-chat.service"
-        DESTINATION lib/systemd/system COMPONENT server)
+        DESTINATION /lib/systemd/system COMPONENT server)
 install(FILES "${server_dir}/cloud.env" DESTINATION /etc/quorrel COMPONENT server)
 # The chat server's configuration, its folders filled in for the installed layout.
 set(DIR /var/lib/quorrel/chat)
@@ -82,7 +82,7 @@ set(CPACK_DEBIAN_GAME_PACKAGE_NAME quorrel)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME quorrel-server)
-set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, prosody")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
     "${server_dir}/postinst;${server_dir}/prerm;${server_dir}/postrm;${generated}/server/conffiles")

@@ -86,11 +86,10 @@ dpkg-deb --ctrl-tarfile "$server_deb" | tar -xO ./conffiles | grep -qx /etc/quor
   fail "the cloud's settings are not kept as a configuration file"
 dpkg-deb -f "$server_deb" Depends | grep -q prosody || fail "the server package does not depend on the chat server"
 if command -v systemd-analyze > /dev/null; then
-  # The units name programs of the installed system; check them against the unpacked tree.
-  systemd-analyze verify --root="$server_root" "$server_root/lib/systemd/system/quorrel-cloud.service" \
-    "$server_root/lib/systemd/system/quorrel-chat.service" > "$work/verify.log" 2>&1 ||
-    { grep -v "No such file or directory\|not executable" "$work/verify.log" | grep . &&
-      fail "the units do not verify"; }
+  # The programs and manual pages the units name are those of an installed system, not here.
+  systemd-analyze verify "$server_root/lib/systemd/system/quorrel-cloud.service" \
+    "$server_root/lib/systemd/system/quorrel-chat.service" > "$work/verify.log" 2>&1
+  if grep -v "is not executable\|Command 'man " "$work/verify.log" | grep .; then fail "the units do not verify"; fi
 fi
 
 # The packaged quorrel-cloud on the packaged settings, moved to a scratch database and a free port.

@@ -233,7 +233,7 @@ TEST(DealInProgress, AMessageDuringTheMastersDealLeavesItsDealerAlone) {
     const int dealer = MatchSettings::Current().DealerIndex;
     MultiplayerDataController& controller = *match.Master().controller;
     const TurnMessage early{.id = controller.lastMessageId + 3, .seed = 1, .dealer = 3, .turn = 1, .serverIndex = 1, .actions = {"-2"}};
-    controller.ReceiveDataFromServer(InProcessMatch::UserIdOf(1), early.ToJson());
+    controller.ReceiveDataFromServer(match.UserIdOf(1), early.ToJson());
     EXPECT_EQ(MatchSettings::Current().DealerIndex, dealer);
   });
 }
