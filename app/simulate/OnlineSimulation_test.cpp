@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,13 +48,17 @@ TEST(OnlineSimulationTest, ACappedMatchStillComparesTheDevices) {
 
 // Runs that once got stuck or ended with devices disagreeing: a lost deal, a device that missed
 // the master's takeover and claimed mastership, an owner's late turn followed instead of the
-// master's.
+// master's; the owner of a turn keeping its own account against the master's, a repair after the
+// match ended, a message of the match before taken before the deal, claims in flight when a match
+// ends, a win at turn 1 missed, a claim missed by all but the claimant, an action before any deal.
 struct LossyRun {
   std::int32_t seed;
   std::vector<int> humans;
   bool wild;
   bool team;
   double loss;
+  int matches = 3;
+  double delayMax = 0.6;
 };
 
 class LossyOnlineSimulationTest : public ::testing::TestWithParam<LossyRun> {};
@@ -62,10 +67,10 @@ TEST_P(LossyOnlineSimulationTest, EveryMatchEndsWithTheDevicesInAgreement) {
   const LossyRun& run = GetParam();
   std::ostringstream out;
   const OnlineSimulationSummary summary = RunOnlineSimulation(
-      {.matches = 3, .seed = run.seed, .humans = run.humans, .wild = run.wild, .team = run.team, .delayMin = 0, .delayMax = 0.6,
-       .loss = run.loss},
+      {.matches = run.matches, .seed = run.seed, .humans = run.humans, .wild = run.wild, .team = run.team, .delayMin = 0,
+       .delayMax = run.delayMax, .loss = run.loss},
       out);
-  EXPECT_EQ(summary.matchesPlayed, 3);
+  EXPECT_EQ(summary.matchesPlayed, run.matches);
   EXPECT_EQ(summary.diverged, 0) << out.str().substr(out.str().size() > 2000 ? out.str().size() - 2000 : 0);
 }
 
@@ -73,10 +78,18 @@ INSTANTIATE_TEST_SUITE_P(Runs, LossyOnlineSimulationTest,
                          ::testing::Values(LossyRun{1, {0, 1, 3}, true, false, 0.07}, LossyRun{3, {0, 1, 2, 3}, false, false, 0.07},
                                            LossyRun{3, {0, 1, 2, 3}, false, false, 0.14}, LossyRun{3, {0, 2}, false, true, 0.14},
                                            LossyRun{4, {0, 1, 2, 3}, false, false, 0.21}, LossyRun{4, {0, 2}, false, true, 0.21},
-                                           LossyRun{5, {0, 1, 3}, true, false, 0.21}),
+                                           LossyRun{5, {0, 1, 3}, true, false, 0.21},
+                                           LossyRun{16460, {0, 1, 2, 3}, false, true, 0.02, 3, 0.3},
+                                           LossyRun{781834906, {0, 1, 2, 3}, true, false, 0.21, 1, 0.3},
+                                           LossyRun{726750911, {0, 1, 2, 3}, true, false, 0.14, 5, 0.9},
+                                           LossyRun{42786, {0, 1, 2, 3}, true, false, 0.07, 5, 0.9},
+                                           LossyRun{19056, {0, 1, 3}, false, false, 0.14, 3, 0.9},
+                                           LossyRun{258780963, {0, 2}, true, true, 0.21, 2, 0.3},
+                                           LossyRun{246877922, {0, 1, 2, 3}, true, true, 0.21, 4, 0.3},
+                                           LossyRun{-456848298, {0, 1, 3}, false, true, 0, 3, 0}),
                          [](const ::testing::TestParamInfo<LossyRun>& param) {
                            const LossyRun& run = param.param;
-                           std::string name = "Seed" + std::to_string(run.seed) + "Humans";
+                           std::string name = (run.seed < 0 ? "SeedMinus" : "Seed") + std::to_string(std::abs(static_cast<long long>(run.seed))) + "Humans";
                            for (int seat : run.humans) name += std::to_string(seat);
                            return name + (run.wild ? "Wild" : "") + (run.team ? "Team" : "") + "LossPercent" +
                                   std::to_string(static_cast<int>(run.loss * 100 + 0.5));

@@ -7,6 +7,7 @@
 #include "multiplayer/sync/ChatRoomConnection.h"
 #include "multiplayer/sync/InProcessMatch.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
+#include "table/cards/PseudoRandom.h"
 #include "table/match/GameController.h"
 #include "table/players/Player.h"
 
@@ -26,9 +27,10 @@ struct Forgery {
 
 Json Envelope(const char* type, const char* what, const Json& data) { return Json{{"T", type}, {"W", what}, {"D", data}}; }
 
+// With the receiver's seed, as a message of the running match carries.
 Json TurnOfSeatZero(const MultiplayerDataController& c, std::vector<std::string> actions, const char* dealer = "0") {
-  return Json{{"I", std::to_string(c.lastMessageId + 1)}, {"S", 5}, {"L", dealer}, {"c", std::to_string(c.turnCounter)},
-              {"i", "0"}, {"p", std::move(actions)}};
+  return Json{{"I", std::to_string(c.lastMessageId + 1)}, {"S", PseudoRandom::Seed()}, {"L", dealer},
+              {"c", std::to_string(c.turnCounter)}, {"i", "0"}, {"p", std::move(actions)}};
 }
 
 class ForgedMessageTest : public ::testing::TestWithParam<Forgery> {};
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         Forgery{"AnotherPlayersSeat", 1, "player2",
                 [](const auto& c) { return Envelope("G", "E", TurnOfSeatZero(c, {"-2"})); }, "the sender does not play that seat"},
         Forgery{"ADealFromAPlayer", 1, "player2",
-                [](const auto& c) { return Envelope("G", "E", TurnOfSeatZero(c, {}, "-1")); }, "the sender does not play that seat"},
+                [](const auto& c) { return Envelope("G", "E", TurnOfSeatZero(c, {}, "-1")); }, "this match is dealt already"},
         Forgery{"AnUnknownCard", 1, "player0",
                 [](const auto& c) { return Envelope("G", "E", TurnOfSeatZero(c, {"-2", "XX"})); }, "unknown action"},
         Forgery{"ADiscardBeforeTheDraw", 1, "player0",

@@ -164,7 +164,7 @@ bool InProcessMatch::StartMatch() {
   for (Member* member : Members()) {
     member->winner = -1;
     member->gameOverShown = false;
-    member->capped.reset();
+    member->captures.clear();
     On(member->serverIndex, [&] {
       member->controller->IsMultiplayer = true;
       member->controller->ResetData();
@@ -211,13 +211,14 @@ bool InProcessMatch::StartMatch() {
 }
 
 void InProcessMatch::WatchMatch(Member& member) {
-  member.capped.reset();
+  member.captures.clear();
   On(member.serverIndex, [&] {
     if (GameController* table = GameController::Instance()) {
       table->onShowGameOver = [&member](bool, int) { member.gameOverShown = true; };
     }
     member.controller->onTurnStarted = [this, &member](int turn) {
-      if (capTurn_ >= 0 && turn == capTurn_ + 1 && !member.capped) member.capped = StateOf(member.serverIndex);
+      if (capTurn_ < 0 || turn <= capTurn_ || member.captures.size() >= kCapturedTurns) return;
+      member.captures[turn] = LiveStateOf(member.serverIndex);
     };
   });
 }
@@ -257,13 +258,31 @@ bool InProcessMatch::RunUntil(const std::function<bool()>& condition, double sec
 
 InProcessMatch::Outcome InProcessMatch::PlayToEnd(int maxTurns, double maxSeconds) {
   capTurn_ = maxTurns;
+  // A device that saw a win and was then rebuilt from the master's snapshot has decided only once
+  // its rebuilt table ends too.
   const auto decided = [&] {
-    return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->frozen || m->winner >= 0; });
+    return std::all_of(members_.begin(), members_.end(), [&](const auto& m) {
+      if (m->frozen) return true;
+      bool over = false;
+      On(m->serverIndex, [&] {
+        const GameController* table = GameController::Instance();
+        over = table && table->phase == TurnPhase::Over;
+      });
+      return m->winner >= 0 && over;
+    });
   };
-  const auto capped = [&] {
-    return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->frozen || m->capped; });
+  const auto capped = [&] { return CommonCapturedTurn() >= 0; };
+  const auto repaired = [&] {
+    return std::all_of(members_.begin(), members_.end(), [](const auto& m) { return m->frozen || !m->controller->AwaitsRepair(); });
   };
-  const bool ended = RunUntil([&] { return decided() || capped(); }, maxSeconds);
+  const double start = now_;
+  bool ended = RunUntil([&] { return decided() || capped(); }, maxSeconds);
+  // A device that learns at the end that it followed another account than the master's is
+  // repaired before the players can ask for another match: the end is shown for seconds first.
+  if (ended && decided()) {
+    RunUntil([] { return false; }, kSettleSeconds);
+    ended = RunUntil([&] { return decided() && repaired(); }, std::max(0.0, start + maxSeconds - now_));
+  }
   capTurn_ = -1;
   if (!ended) return Outcome::Stuck;
   return decided() ? Outcome::Decided : Outcome::Capped;
@@ -310,11 +329,33 @@ bool InProcessMatch::Restart(int serverIndex) {
   return true;
 }
 
+int InProcessMatch::CommonCapturedTurn() const {
+  const Member* first = nullptr;
+  for (const auto& member : members_) {
+    if (!member->frozen) first = first ? first : member.get();
+  }
+  if (!first) return -1;
+  for (const auto& [turn, state] : first->captures) {
+    const bool everywhere = std::all_of(members_.begin(), members_.end(),
+                                        [&](const auto& m) { return m->frozen || m->captures.contains(turn); });
+    if (everywhere) return turn;
+  }
+  return -1;
+}
+
 DeviceMatchState InProcessMatch::StateOf(int serverIndex) {
+  const Member* member = MemberAt(serverIndex);
+  if (member && !member->captures.empty()) {
+    const auto common = member->captures.find(CommonCapturedTurn());
+    return common != member->captures.end() ? common->second : member->captures.begin()->second;
+  }
+  return LiveStateOf(serverIndex);
+}
+
+DeviceMatchState InProcessMatch::LiveStateOf(int serverIndex) {
   DeviceMatchState state;
   Member* member = MemberAt(serverIndex);
   if (!member) return state;
-  if (member->capped) return *member->capped;
   On(serverIndex, [&] { state = CaptureDeviceMatchState(*member->controller, member->winner); });
   return state;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +54,9 @@ class InProcessMatch {
     int winner = -1;       // this device's view, by server index
     bool gameOverShown = false;
     std::unique_ptr<MatchObserver> watch;
-    std::optional<DeviceMatchState> capped;  // the state as the turn after the cap started
+    // The states as each of the turns after the cap started: devices are compared at the first of
+    // them that all started (a restore may take a device past some).
+    std::map<int, DeviceMatchState> captures;
   };
 
   explicit InProcessMatch(InProcessMatchOptions options);
@@ -83,7 +86,10 @@ class InProcessMatch {
   // One frame on every device that is not frozen.
   void Step();
   bool RunUntil(const std::function<bool()>& condition, double seconds);
-  // Runs until every device has decided the match, or the master passed maxTurns, or time ran out.
+  // Runs until every device has decided the match and none waits for a repair (from kSettleSeconds
+  // after the last decision: the end of a match shows that long before another can start), or the
+  // master passed maxTurns, or time ran out.
+  static constexpr double kSettleSeconds = 8;
   enum class Outcome { Decided, Capped, Stuck };
   Outcome PlayToEnd(int maxTurns, double maxSeconds);
 
@@ -95,8 +101,8 @@ class InProcessMatch {
   bool Restart(int serverIndex);
 
   DeviceMatchState StateOf(int serverIndex);
-  // Empty when every device holds the same state (for a capped match: as the turn after the cap
-  // started); otherwise what differs.
+  // Empty when every device holds the same state (for a capped match: as the first turn after the
+  // cap that every device started); otherwise what differs.
   std::string Differences();
 
   // Runs a call with that device current.
@@ -106,7 +112,11 @@ class InProcessMatch {
   void AddMember(int serverIndex);
   void StepMember(Member& member, double delta);
   void WatchMatch(Member& member);
+  DeviceMatchState LiveStateOf(int serverIndex);
+  // The first turn after the cap whose start every running device saw, or -1.
+  int CommonCapturedTurn() const;
   int capTurn_ = -1;
+  static constexpr std::size_t kCapturedTurns = 64;
 
   InProcessMatchOptions options_;
   std::filesystem::path dataDir_;

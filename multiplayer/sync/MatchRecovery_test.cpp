@@ -9,6 +9,7 @@
 #include "multiplayer/sync/InProcessMatch.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "table/match/GameController.h"
+#include "table/players/Player.h"
 #include "table/timer/TimerHandler.h"
 
 namespace quorrel {
@@ -178,6 +179,31 @@ TEST_F(MatchRecoveryTest, AReturningDeviceIsRebuiltFromTheMastersSnapshot) {
   ASSERT_TRUE(match.RunUntil([&] { return Turn(2) >= Turn(0) && Turn(2) > 0; }, 30));
   EXPECT_TRUE(MemberAt(2).controller->IsMultiplayer);
   EXPECT_TRUE(Logged(2, "Match restored from the master's snapshot"));
+  ExpectTheMatchEndsInAgreement();
+}
+
+TEST_F(MatchRecoveryTest, ADeviceReturningWhileTheMasterPlaysItsSeatLeavesThatTurnToTheMaster) {
+  Begin();
+  ASSERT_TRUE(match.RunUntil([&] { return Turn(0) >= 3; }, 120));
+  match.Kill(2);
+  // Away, the seat becomes a bot the master plays; the device comes back during such a turn.
+  const auto masterPlaysSeatTwo = [&] {
+    bool bot = false;
+    match.On(0, [&] {
+      const GameController* table = GameController::Instance();
+      const auto* data = table && table->HasActivePlayer() ? table->ActivePlayer().onlinePlayerData : nullptr;
+      bot = data && data->isBot && !data->isTimedOut;
+    });
+    return bot && SeatOnTurn(0) == 2;
+  };
+  ASSERT_TRUE(match.RunUntil(masterPlaysSeatTwo, 200));
+  const int turn = Turn(0);
+  const double back = match.Now();
+  ASSERT_TRUE(match.Restart(2));
+  // The master's bot step goes on: the turn moves within the bot's thinking time, not after a
+  // stall of the turn time and the takeover wait.
+  ASSERT_TRUE(match.RunUntil([&] { return Turn(0) > turn; }, 30));
+  EXPECT_LT(match.Now() - back, 8.0);
   ExpectTheMatchEndsInAgreement();
 }
 

@@ -10,6 +10,7 @@
 #include "multiplayer/sync/SeatList.h"
 #include "multiplayer/sync/SeatNumbering.h"
 #include "multiplayer/sync/SyncDiagnostics.h"
+#include "multiplayer/sync/TurnAccount.h"
 #include "table/cards/CardDeck.h"
 #include "table/cards/PseudoRandom.h"
 #include "table/cards/ReferenceDeck.h"
@@ -91,6 +92,11 @@ void MultiplayerDataController::Update() {
 
 void MultiplayerDataController::WatchProgress() {
   const double now = RealNow();
+  // A repair asked for is asked again until it comes, also once the match has ended here.
+  if (outOfStep_ && IsMultiplayer && !IsMaster() && !restoring_ && Table() && snapshotAskedAt_ >= 0 &&
+      now - snapshotAskedAt_ >= kSnapshotResendSeconds) {
+    RequestSnapshot("The repair asked for at turn " + std::to_string(turnCounter) + " did not come.");
+  }
   const bool moved = turnCounter != progressTurn_ || playedCards.size() != progressActions_ || dealStarted_ != progressDealt_;
   if (moved || !IsMultiplayer || IsMaster() || restoring_ || !Table() || MatchOver()) {
     progressAt_ = now;
@@ -211,19 +217,38 @@ void MultiplayerDataController::StartGame() {
 }
 
 bool MultiplayerDataController::EnableTurn(Player& player) {
+  // A turn of the table of the match before, in its last frame, is no turn of this match.
+  if (!dealStarted_) return true;
   if (turnCounter == -1) turnCounter = 0;
-  previousTurn_ = turnCounter;
-  previousActions_ = std::move(playedCards);
+  if (turnCounter >= 1) history_[turnCounter] = std::move(playedCards);
   ++turnCounter;
   playedCards.clear();
   // The previous turn's replay has finished once the next turn starts.
   isGameParsing = false;
+  if (turnCounter == 1 && !scopeSeed_) BeginMatchScope();
   if (onTurnStarted) onTurnStarted(turnCounter);
+  // From the deal on the master holds a snapshot: a device that missed the first turn's win must
+  // find one.
+  if (IsMaster()) RefreshSnapshot();
   if (gameData.contains(turnCounter) && player.isLocal && !IsMaster()) {
     MarkLocalSeatPlayedElsewhere();
     return false;
   }
   return true;
+}
+
+// The deal is dealt here: from now on a message can be told to be of this match or not, and what
+// came before is looked at again.
+void MultiplayerDataController::BeginMatchScope() {
+  scopeSeed_ = PseudoRandom::Seed();
+  auto early = std::move(early_);
+  early_.clear();
+  for (const auto& [sender, payload] : early) ReceiveDataFromServer(sender, payload);
+}
+
+void MultiplayerDataController::RefreshSnapshot() {
+  const Json snapshot = GetFullGameData();
+  fullData = snapshot.is_null() ? std::string() : snapshot.dump();
 }
 
 bool MultiplayerDataController::CanSendCardOnServer(const Player& player) const {
@@ -245,8 +270,16 @@ bool MultiplayerDataController::PlayCard(const std::string& action) {
     LogSyncDiagnostic("Refused action " + action + " of a seat this device does not play.");
     return false;
   }
+  // A step left over from the match before must not open this one.
+  if (!dealStarted_ || turnCounter < 1) {
+    LogSyncDiagnostic("Refused action " + action + " before the deal.");
+    return false;
+  }
+  if (outOfStep_) {
+    LogSyncDiagnostic("Refused action " + action + " while waiting for the master's snapshot.");
+    return false;
+  }
   if (!gameData.contains(turnCounter) || IsMaster()) {
-    if (turnCounter == -1) turnCounter = 0;
     playedCards.push_back(action);
     ++lastMessageId;
     const TurnMessage message{.id = lastMessageId + 1,
@@ -260,8 +293,7 @@ bool MultiplayerDataController::PlayCard(const std::string& action) {
       // The master answers requests for this turn with what it decided, and shows the state
       // before the action in its snapshot.
       gameData[turnCounter] = message;
-      const Json snapshot = GetFullGameData();
-      fullData = snapshot.is_null() ? std::string() : snapshot.dump();
+      RefreshSnapshot();
     }
     return true;
   }
@@ -312,12 +344,24 @@ void MultiplayerDataController::SendTurnMessage(const TurnMessage& message) {
   if (MultiplayerHandler* connection = Connection()) connection->SendGameData(message.ToJson());
 }
 
-bool MultiplayerDataController::MaySendTurnOf(const std::string& sender, int serverIndex) const {
-  const MultiplayerHandler* connection = Connection();
-  if (connection && sender == connection->MasterUserId) return true;
+bool MultiplayerDataController::OwnsSeat(const std::string& sender, int serverIndex) const {
   if (serverIndex < 0 || serverIndex >= SeatCount()) return false;
   const OnlinePlayerData& seat = OnlinePlayers[static_cast<std::size_t>(serverIndex)];
-  return !seat.isBot && seat.userId == sender;
+  return !IsBotUserId(seat.userId) && seat.userId == sender;
+}
+
+int MultiplayerDataController::ServerIndexOf(const std::string& userId) const {
+  for (int k = 0; k < SeatCount(); ++k) {
+    if (OwnsSeat(userId, k)) return k;
+  }
+  return SeatCount();
+}
+
+bool MultiplayerDataController::IsSeatedHumanInRoom(const std::string& userId) const {
+  const MultiplayerHandler* connection = Connection();
+  if (!connection || ServerIndexOf(userId) == SeatCount()) return false;
+  const auto room = connection->PlayersInRoom();
+  return room.empty() || std::find(room.begin(), room.end(), userId) != room.end();
 }
 
 void MultiplayerDataController::NoteSender(const std::string& sender) {
@@ -326,25 +370,55 @@ void MultiplayerDataController::NoteSender(const std::string& sender) {
   if (connection->MasterUserId != heardMaster_) {
     heardMaster_ = connection->MasterUserId;
     masterHeardAt_ = RealNow();
+    masterTurn_ = turnCounter;
   }
   if (!sender.empty() && sender == connection->MasterUserId) masterHeardAt_ = RealNow();
 }
 
-// A seated human acts for seats it does not own while the master this device follows has been
-// silent for long: it claimed mastership and this device missed the claim. Anyone in the room may
-// claim, so following it gives no sender more than its claim would.
-bool MultiplayerDataController::FollowsLostClaim(const std::string& sender) {
+void MultiplayerDataController::NoteClaim(const std::string& previousMaster) {
+  const MultiplayerHandler* connection = Connection();
+  if (connection && previousMaster != connection->UserId) replacedMaster_ = previousMaster;
+  claimedHere_ = false;
+}
+
+bool MultiplayerDataController::ClaimCounts(const std::string& claimant) const {
+  const MultiplayerHandler* connection = Connection();
+  if (connection && claimant == connection->UserId) return claimGeneration_ == generation_;
+  return scopeSeed_.has_value();
+}
+
+// Only the master plays for a seat that is not the sender's own. A seated human who does so while
+// another is followed here acts as master: it claimed and the claim was missed here, or two
+// devices believe they are master. The one further on in the match is followed; two acting as
+// master at the same turn settle on the earlier seat.
+bool MultiplayerDataController::AcceptsAsMaster(const std::string& sender, int turn) {
   MultiplayerHandler* connection = Connection();
-  if (!connection || IsMaster() || sender == connection->MasterUserId) return false;
-  if (RealNow() - masterHeardAt_ <= kLostProgressSeconds) return false;
-  const auto room = connection->PlayersInRoom();
-  const bool seated = std::any_of(OnlinePlayers.begin(), OnlinePlayers.end(),
-                                  [&](const OnlinePlayerData& seat) { return !IsBotUserId(seat.userId) && seat.userId == sender; });
-  if (!seated || std::find(room.begin(), room.end(), sender) == room.end()) return false;
-  LogSyncDiagnostic("Following " + sender.substr(0, 40) + " as the master: its claim was missed here.");
+  if (!connection) return false;
+  if (sender == connection->MasterUserId) {
+    masterTurn_ = std::max(masterTurn_, turn);
+    return true;
+  }
+  // What the master a claim replaced sent had not seen the claim yet.
+  if (!IsSeatedHumanInRoom(sender) || sender == replacedMaster_) return false;
+  // Only a later turn than any seen here moves a follower: a seat's current turn is played by its
+  // owner or the master this device knows, and a claim (which any seated player may make) would
+  // give no more. A device acting as master gives way at the same turn too, unless it claimed
+  // mastership itself; two claimants settle on the earlier seat.
+  const int current = std::max(masterTurn_, turnCounter);
+  const bool yields = IsMaster() && turn == current &&
+                      (!claimedHere_ || ServerIndexOf(sender) < ServerIndexOf(connection->UserId));
+  if (turn <= current && !yields) return false;
+  LogSyncDiagnostic("Following " + sender.substr(0, 40) + " as the master: it plays for the match at turn " +
+                    std::to_string(turn) + ".");
   connection->MasterUserId = sender;
+  claimedHere_ = false;
   NoteSender(sender);
+  masterTurn_ = turn;
   return true;
+}
+
+bool MultiplayerDataController::InThisMatch(std::int32_t seed) const {
+  return scopeSeed_ && SeedFollows(*scopeSeed_, seed, kMaxSeedSteps);
 }
 
 void MultiplayerDataController::ReceiveDataFromServer(const std::string& sender, const Json& payload) {
@@ -353,44 +427,83 @@ void MultiplayerDataController::ReceiveDataFromServer(const std::string& sender,
   auto read = ReadTurnMessage(payload, SeatCount(), CardCodes());
   if (!read) return Drop(sender, "a turn message", read.error().message);
   const TurnMessage& message = read.value();
-  const auto mayPlay = [&] { return MaySendTurnOf(sender, message.serverIndex) && (!message.IsDeal() || MaySendTurnOf(sender, -1)); };
-  if (!mayPlay() && !(FollowsLostClaim(sender) && mayPlay())) {
-    return Drop(sender, "a turn message", "the sender does not play that seat");
+  if (message.IsDeal()) return ReceiveDeal(sender, message);
+  if (message.turn < 1) return Drop(sender, "a turn message", "no turn comes before the first");
+  if (!scopeSeed_) {
+    // Until this device's first turn the match a message belongs to cannot be told.
+    if (early_.size() < kMaxEarlyMessages) early_.emplace_back(sender, payload);
+    return;
   }
+  if (!InThisMatch(message.seed)) return Drop(sender, "a turn message", "it is not from this match");
+  const MultiplayerHandler* connection = Connection();
+  const bool fromMaster = connection && sender == connection->MasterUserId;
+  if (fromMaster || !OwnsSeat(sender, message.serverIndex)) {
+    if (!AcceptsAsMaster(sender, message.turn)) return Drop(sender, "a turn message", "the sender does not play that seat");
+    masterTurns_.insert(message.turn);
+    return ReceiveMasterAccount(message);
+  }
+  ReceiveOwnerAccount(sender, message);
+}
+
+// The deal comes from the master only, once per match; a late copy of the last match's deal is
+// not this one's. A device still waiting for its deal follows whoever deals.
+void MultiplayerDataController::ReceiveDeal(const std::string& sender, const TurnMessage& message) {
+  MultiplayerHandler* connection = Connection();
+  if (!connection) return;
+  if (dealStarted_ || gameData.contains(-1)) return Drop(sender, "a deal", "this match is dealt already");
+  if (previousDealSeed_ && message.seed == *previousDealSeed_) return Drop(sender, "a deal", "it is the deal of the match before");
+  if (sender != connection->MasterUserId) {
+    if (!IsSeatedHumanInRoom(sender)) return Drop(sender, "a deal", "the sender does not play that seat");
+    LogSyncDiagnostic("Following " + sender.substr(0, 40) + " as the master: it dealt.");
+    connection->MasterUserId = sender;
+    NoteSender(sender);
+  }
+  lastMessageId = message.id;
+  lastRecievedTurn = message.turn;
+  gameData[message.turn] = message;
+  if (!isGameParsing) ParseGameData();
+}
+
+// The master's account of a turn wins over what was applied here, whatever its number: a later
+// account that continues what was applied goes on from there, one that tells the turn otherwise
+// means this device followed another account and is rebuilt from the master's snapshot.
+void MultiplayerDataController::ReceiveMasterAccount(const TurnMessage& message) {
+  lastMessageId = std::max(lastMessageId, message.id);
+  const std::string otherwise = "The master played turn " + std::to_string(message.turn) + " otherwise.";
+  if (message.turn < turnCounter) {
+    const auto applied = history_.find(message.turn);
+    if (applied != history_.end() && !IsEarlierAccount(message.actions, applied->second)) FallOutOfStep(otherwise);
+    return;
+  }
+  lastRecievedTurn = std::max(lastRecievedTurn, message.turn);
+  if (message.turn > turnCounter) {
+    gameData[message.turn] = message;
+    if (!isGameParsing) ParseGameData();
+    return;
+  }
+  if (IsEarlierAccount(message.actions, playedCards) && message.actions.size() <= playedCards.size()) return;
+  const auto aligned = AlignedLength(playedCards, message.actions);
+  if (!aligned) return FallOutOfStep(otherwise);
+  playedCards.assign(message.actions.begin(), message.actions.begin() + static_cast<std::ptrdiff_t>(*aligned));
+  gameData[message.turn] = message;
+  if (MatchOver() || *aligned == message.actions.size()) return;
+  GameController* table = Table();
+  if (table && table->PlayerIndex == 0) return TakeOverLocalSeat();
+  if (!isGameParsing) ParseGameData();
+}
+
+// The owner's account of its own turn counts while the master has not played that turn.
+void MultiplayerDataController::ReceiveOwnerAccount(const std::string& sender, const TurnMessage& message) {
+  if (!IsMaster() && masterTurns_.contains(message.turn)) return Drop(sender, "a turn message", "the master played that turn");
   if (message.id <= lastMessageId) {
-    // The owner and the master may stamp the same number when a takeover crosses the owner's
-    // late message; the master's differing account means this device followed the wrong one.
-    const bool fromMaster = MaySendTurnOf(sender, -1) && !message.IsDeal();
-    const auto held = gameData.find(message.turn);
-    const std::vector<std::string>* applied = message.turn == turnCounter    ? &playedCards
-                                              : message.turn == previousTurn_ ? &previousActions_
-                                                                              : nullptr;
-    if (fromMaster && applied && !IsPrefix(message.actions, *applied) &&
-        (held == gameData.end() || !IsPrefix(message.actions, held->second.actions))) {
-      if (message.turn == turnCounter && IsPrefix(*applied, message.actions)) {
-        gameData[message.turn] = message;
-        if (!isGameParsing) CheckForCurrentTurnAndPlayCards();
-        return;
-      }
-      return RequestSnapshot("The master played turn " + std::to_string(message.turn) + " otherwise.");
-    }
-    if (fromMaster && !applied && !IsMaster() && ConflictsWithHeld(message)) {
-      return RequestSnapshot("The master played turn " + std::to_string(message.turn) + " otherwise.");
-    }
-    if (!fromMaster && IsMaster() && ConflictsWithHeld(message)) ResendOwnTurn(message.turn);
+    if (IsMaster() && ConflictsWithHeld(message)) ResendOwnTurn(message.turn);
     LogSyncDiagnostic("Some old data received.");
     return;
   }
   if (message.id > lastMessageId + kMaxMessageIdStep) return Drop(sender, "a turn message", "its number jumps too far");
-  if (MatchOver() && !message.IsDeal()) return Drop(sender, "a turn message", "the match is over");
+  if (MatchOver()) return Drop(sender, "a turn message", "the match is over");
   if (message.turn < turnCounter) {
-    const bool fromMaster = MaySendTurnOf(sender, -1);
-    if (!IsMaster() && fromMaster &&
-        ((message.turn == previousTurn_ && message.actions != previousActions_) || ConflictsWithHeld(message))) {
-      lastMessageId = message.id;
-      return RequestSnapshot("The master played turn " + std::to_string(message.turn) + " otherwise.");
-    }
-    if (IsMaster() && !fromMaster && ConflictsWithHeld(message)) ResendOwnTurn(message.turn);
+    if (IsMaster() && ConflictsWithHeld(message)) ResendOwnTurn(message.turn);
     return Drop(sender, "a turn message", "its turn has passed");
   }
   if (message.turn == turnCounter && IsMaster() && !IsPrefix(playedCards, message.actions)) {
@@ -398,14 +511,9 @@ void MultiplayerDataController::ReceiveDataFromServer(const std::string& sender,
     ResendOwnTurn(message.turn);
     return Drop(sender, "a turn message", "it does not continue the turn as the master played it");
   }
-
   lastMessageId = message.id;
   lastRecievedTurn = message.turn;
   gameData[message.turn] = message;
-
-  GameController* table = Table();
-  const bool forLocalSeat = table && message.turn == turnCounter && table->PlayerIndex == 0 && !message.IsDeal();
-  if (forLocalSeat) return TakeOverLocalSeat();
   if (!isGameParsing) ParseGameData();
 }
 
@@ -452,7 +560,8 @@ void MultiplayerDataController::ParseGameData() {
 }
 
 void MultiplayerDataController::CheckForCurrentTurnAndPlayCards() {
-  if (isGameParsing || restoring_) return;
+  // Out of step, nothing more is played on a table the master's snapshot replaces.
+  if (isGameParsing || restoring_ || outOfStep_) return;
   const auto found = gameData.find(turnCounter);
   if (found == gameData.end()) return;
   const TurnMessage& message = found->second;
@@ -461,7 +570,7 @@ void MultiplayerDataController::CheckForCurrentTurnAndPlayCards() {
   if (!table || !table->HasActivePlayer() || MatchOver()) return;
   PseudoRandom::SetSeed(message.seed);
   if (!IsPrefix(playedCards, message.actions)) {
-    RequestSnapshot("The actions of turn " + std::to_string(turnCounter) + " do not continue those applied here.");
+    FallOutOfStep("The actions of turn " + std::to_string(turnCounter) + " do not continue those applied here.");
     return;
   }
   if (playedCards.size() >= message.actions.size()) {
@@ -470,7 +579,7 @@ void MultiplayerDataController::CheckForCurrentTurnAndPlayCards() {
     return;
   }
   if (SeatOfServerIndex(message.serverIndex, GetMasterIndex(), SeatCount()) != table->PlayerIndex) {
-    RequestSnapshot("Unmatched player index: " + std::to_string(table->PlayerIndex) + ". Should construct the whole game.");
+    FallOutOfStep("Unmatched player index: " + std::to_string(table->PlayerIndex) + ". Should construct the whole game.");
     return;
   }
   DisplayCard(message.actions[playedCards.size()]);
@@ -481,10 +590,7 @@ void MultiplayerDataController::DisplayCard(const std::string& action) {
   if (!table || !table->HasActivePlayer()) return;
   playedCards.push_back(action);
   isGameParsing = true;
-  if (IsMaster()) {
-    const Json snapshot = GetFullGameData();
-    fullData = snapshot.is_null() ? std::string() : snapshot.dump();
-  }
+  if (IsMaster()) RefreshSnapshot();
   ++replayDepth_;
   const bool performed = table->ActivePlayer().PlayCard(action);
   --replayDepth_;
@@ -496,7 +602,7 @@ void MultiplayerDataController::DisplayCard(const std::string& action) {
   if (IsMaster()) {
     LogSyncDiagnostic(reason);
   } else {
-    RequestSnapshot(reason);
+    FallOutOfStep(reason);
   }
 }
 
@@ -508,6 +614,14 @@ void MultiplayerDataController::AskForMissingGameData() {
   if (!connection || IsMaster() || lastRecievedTurn < turnCounter) return;
   // One request per turn at a time; asked again when the answer did not come.
   AskForTurn(turnCounter, kSnapshotRetrySeconds);
+}
+
+// This device applied an account of the match that the master's contradicts: it stops playing and
+// waits for the master's snapshot.
+void MultiplayerDataController::FallOutOfStep(const std::string& reason) {
+  if (IsMaster()) return LogSyncDiagnostic(reason);
+  outOfStep_ = true;
+  RequestSnapshot(reason);
 }
 
 // Asks the master for a turn nobody has played yet: it answers with its snapshot.
@@ -537,8 +651,8 @@ void MultiplayerDataController::AskForTurn(int turn, double retrySeconds) {
 // The message tells a story of its turn that what this device holds for it does not continue.
 bool MultiplayerDataController::ConflictsWithHeld(const TurnMessage& message) const {
   const auto held = gameData.find(message.turn);
-  return held != gameData.end() && !held->second.IsDeal() && !IsPrefix(message.actions, held->second.actions) &&
-         !IsPrefix(held->second.actions, message.actions);
+  return held != gameData.end() && !held->second.IsDeal() && !IsEarlierAccount(message.actions, held->second.actions) &&
+         !IsEarlierAccount(held->second.actions, message.actions);
 }
 
 // An owner's late account of a turn the master played otherwise: devices that lost the master's
@@ -581,12 +695,15 @@ void MultiplayerDataController::RequestedGameDataReceived(const std::string& sen
   if (!read) return Drop(sender, "an answer with turn data", read.error().message);
   TurnMessage& message = read.value();
   if (!askedTurns_.contains(message.turn)) return Drop(sender, "an answer with turn data", "that turn was not asked for");
+  if (message.IsDeal()) return ReceiveDeal(sender, message);
+  if (!InThisMatch(message.seed)) return Drop(sender, "an answer with turn data", "it is not from this match");
   // An answer completes what this device holds of the turn; it never takes actions back.
   const auto held = gameData.find(message.turn);
   if (held != gameData.end() && (held->second.actions.size() >= message.actions.size() ||
                                  !IsPrefix(held->second.actions, message.actions))) {
     return;
   }
+  if (message.turn == turnCounter && !AlignedLength(playedCards, message.actions)) return;
   gameData[message.turn] = std::move(message);
   if (!isGameParsing) ParseGameData();
 }
@@ -615,7 +732,7 @@ void MultiplayerDataController::CancelAllSnapshots() {
 
 Json MultiplayerDataController::GetFullGameData() const {
   const GameController* table = Table();
-  if (turnCounter < 2 || !table || !table->HasActivePlayer()) return nullptr;
+  if (turnCounter < 1 || !table || !table->HasActivePlayer()) return nullptr;
   MatchSnapshot snapshot;
   snapshot.turn = TurnMessage{.id = lastMessageId + 1,
                               .seed = PseudoRandom::Seed(),
@@ -641,8 +758,8 @@ void MultiplayerDataController::ReceiveFullGameData(const std::string& sender, c
   const MultiplayerHandler* connection = Connection();
   if (!connection || sender != connection->MasterUserId) return Drop(sender, "a snapshot", "it is not from the master");
   if (restoring_) return Drop(sender, "a snapshot", "a snapshot is being applied");
-  // A late answer must not tear down a match that has ended here.
-  if (MatchOver()) return Drop(sender, "a snapshot", "the match is over");
+  // A late answer must not tear down a match that has ended here; one asked for repairs it.
+  if (MatchOver() && snapshotAskedAt_ < 0) return Drop(sender, "a snapshot", "the match is over");
   // A table waiting for its deal asked for no snapshot: this one is a late answer from the match
   // before.
   if (Table() && !dealStarted_ && snapshotAskedAt_ < 0) return Drop(sender, "a snapshot", "it is from another match");
@@ -671,6 +788,21 @@ engine::Routine MultiplayerDataController::ParseWholeGameData(Json payload, std:
   appliedSnapshot_ = payload.dump();
   appliedSnapshotAt_ = RealNow();
   const MatchSnapshot snapshot = std::move(read.value());
+  if (scopeSeed_ && !InThisMatch(snapshot.turn.seed)) {
+    restoring_ = false;
+    Drop(sender, "a snapshot", "it is not from this match");
+    co_return;
+  }
+  // An answer that left the master before what was applied here since is no repair: in step, this
+  // device is further on.
+  const bool behind = snapshot.turn.turn < turnCounter ||
+                      (snapshot.turn.turn == turnCounter && IsEarlierAccount(snapshot.turn.actions, playedCards));
+  if (!outOfStep_ && dealStarted_ && Table() && behind) {
+    restoring_ = false;
+    snapshotAskedAt_ = -1;
+    Drop(sender, "a snapshot", "this device is further on");
+    co_return;
+  }
   lastMessageId = std::max(lastMessageId, snapshot.turn.id);
 
   if (!IsMultiplayer) {
@@ -723,12 +855,18 @@ bool MultiplayerDataController::ApplySnapshot(const MatchSnapshot& snapshot) {
   PseudoRandom::SetSeed(snapshot.turn.seed);
   table->PlayDirection = snapshot.direction;
 
-  // Messages of this turn or later that came meanwhile stay; older ones no longer matter.
+  // Messages of this turn or later that came meanwhile stay; older ones no longer matter, nor what
+  // was applied here before.
   std::erase_if(gameData, [&](const auto& entry) { return entry.first < turnCounter; });
+  std::erase_if(masterTurns_, [&](int turn) { return turn < turnCounter; });
+  history_.clear();
+  if (!scopeSeed_) scopeSeed_ = snapshot.turn.seed;
+  early_.clear();
   if (!gameData.contains(turnCounter) || !IsPrefix(snapshot.turn.actions, gameData[turnCounter].actions)) {
     gameData[turnCounter] = snapshot.turn;
   }
   dealStarted_ = true;
+  outOfStep_ = false;
   askedTurns_.clear();
   snapshotAskedAt_ = -1;
   playedCards = snapshot.turn.actions;
@@ -795,8 +933,21 @@ engine::Routine MultiplayerDataController::StallWatch(int seat, int turn) {
   if (OnlinePlayerData* data = SeatData(seat); data && !data->isBot) {
     data->isTimedOut = true;
     data->isBot = true;
+    // The owner may have played the turn with its message lost on the way here.
+    StartRoutine(RepeatTakeover(turn, generation_));
   }
   Table()->PerformTimeOutAction();
+}
+
+// A takeover of a human's turn may tell it otherwise than its owner did, and devices that missed
+// the master's account follow the owner's: the master's account is sent again, a while apart, so
+// that every device learns it even over a lossy link (and finds it contradicts what it applied).
+engine::Routine MultiplayerDataController::RepeatTakeover(int turn, int generation) {
+  for (int k = 0; k < kTakeoverRepeats; ++k) {
+    co_await engine::WaitForRealSeconds(kTakeoverRepeatSeconds);
+    if (generation != generation_ || !IsMaster()) co_return;
+    if (const auto account = gameData.find(turn); account != gameData.end()) SendTurnMessage(account->second);
+  }
 }
 
 void MultiplayerDataController::ChangeMaster(int& forward, int stalledSeat, bool mayClaim) {
@@ -814,6 +965,9 @@ void MultiplayerDataController::ChangeMaster(int& forward, int stalledSeat, bool
     const OnlinePlayerData* data = SeatData(candidate);
     if (!data || data->isBot) continue;
     if (candidate == 0 && mayClaim) {
+      claimGeneration_ = generation_;
+      NoteClaim(connection->MasterUserId);
+      claimedHere_ = true;
       connection->MakeMeMaster();
       StartRoutine(RepeatClaim(generation_));
     }
@@ -912,10 +1066,16 @@ void MultiplayerDataController::OnPlayerJoinedOrLeft(const std::string& userId, 
                                  [&](const OnlinePlayerData& data) { return !IsBotUserId(data.userId) && data.userId == userId; });
   if (seat == OnlinePlayers.end()) return;
   seat->isConnected = joined;
-  // A player who returns while the master plays its turn gets the seat back at its next turn.
+  // A player who returns while the master plays its turn (timed out, or a bot while it was away)
+  // gets the seat back at its next turn: the master's steps of this turn go on.
   const GameController* table = Table();
-  const bool playedForOnTurn = joined && table && table->PlayerIndex == seat->localIndex && seat->isTimedOut;
-  if (!playedForOnTurn) seat->isBot = false;
+  const bool playedForOnTurn =
+      joined && table && table->PlayerIndex == seat->localIndex && (seat->isTimedOut || seat->isBot);
+  if (playedForOnTurn) {
+    seat->isTimedOut = true;
+  } else {
+    seat->isBot = false;
+  }
 }
 
 // Rejoin keys and resets.
@@ -934,6 +1094,14 @@ void MultiplayerDataController::SaveCurrentRoomInfo() {
 }
 
 void MultiplayerDataController::ResetData() {
+  if (const auto deal = gameData.find(-1); deal != gameData.end()) previousDealSeed_ = deal->second.seed;
+  history_.clear();
+  masterTurns_.clear();
+  masterTurn_ = -1;
+  replacedMaster_.clear();
+  claimedHere_ = false;
+  scopeSeed_.reset();
+  early_.clear();
   lastMessageId = 0;
   lastRecievedTurn = 0;
   gameData.clear();
@@ -945,6 +1113,7 @@ void MultiplayerDataController::ResetData() {
   ++generation_;
   restoring_ = false;
   dealStarted_ = false;
+  outOfStep_ = false;
   askedTurns_.clear();
   snapshotAskedAt_ = -1;
   masterHeardAt_ = RealNow();

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,10 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   // A claim of mastership is announced again this many times, a second apart: a device that
   // missed it would follow the old master.
   static constexpr int kClaimRepeats = 2;
+  // The master's account of a human's turn it took over is sent again this many times, this far
+  // apart: the owner may have played the turn otherwise, its message lost on the way.
+  static constexpr int kTakeoverRepeats = 5;
+  static constexpr double kTakeoverRepeatSeconds = 1;
   // A device whose table shows no deal this long after it was built asks the master for it.
   static constexpr double kDealWaitSeconds = 3;
   // Longer than any wait the match itself has (turn time, takeover, every claim): a device whose
@@ -64,6 +70,10 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   static constexpr double kLostProgressSeconds = 45;
   // A message number this far above the last one is not believed.
   static constexpr int kMaxMessageIdStep = 10000;
+  // The generator steps a match can take: two shuffles and one per computer player's discard.
+  static constexpr int kMaxSeedSteps = 1 << 18;
+  // Messages held until this device's first turn, when their match can be told.
+  static constexpr std::size_t kMaxEarlyMessages = 32;
 
   bool IsMultiplayer = false;
   std::vector<OnlinePlayerData> OnlinePlayers;  // the master's order; position k is server index k
@@ -105,6 +115,13 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   void TimeOut(Player& player);
   // An action received from another device is being performed right now.
   bool IsReplaying() const { return replayDepth_ > 0; }
+  // This device found itself out of step and waits for, or applies, the master's snapshot.
+  bool AwaitsRepair() const { return outOfStep_ || restoring_; }
+  // A claim of mastership from this user counts here: one of this device's own only while the
+  // match it was made in runs, anyone's only once this device's match has begun.
+  bool ClaimCounts(const std::string& claimant) const;
+  // A claim of mastership replaced this master here.
+  void NoteClaim(const std::string& previousMaster);
 
   // Called by the command dispatch.
   void ReceiveDataFromServer(const std::string& sender, const Json& payload);
@@ -148,14 +165,23 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   void MarkLocalSeatPlayedElsewhere();
   void AskForMissingGameData();
   void RequestSnapshot(const std::string& reason);
+  void FallOutOfStep(const std::string& reason);
   void AskForTurn(int turn, double retrySeconds);
   void WatchProgress();
   bool ConflictsWithHeld(const TurnMessage& message) const;
   void ResendOwnTurn(int turn);
   void NoteSender(const std::string& sender);
-  bool FollowsLostClaim(const std::string& sender);
   bool HoldsLaterTurn() const;
-  bool MaySendTurnOf(const std::string& sender, int serverIndex) const;
+  bool OwnsSeat(const std::string& sender, int serverIndex) const;
+  bool IsSeatedHumanInRoom(const std::string& userId) const;
+  int ServerIndexOf(const std::string& userId) const;
+  bool AcceptsAsMaster(const std::string& sender, int turn);
+  bool InThisMatch(std::int32_t seed) const;
+  void ReceiveDeal(const std::string& sender, const TurnMessage& message);
+  void ReceiveMasterAccount(const TurnMessage& message);
+  void ReceiveOwnerAccount(const std::string& sender, const TurnMessage& message);
+  void BeginMatchScope();
+  void RefreshSnapshot();
 
   engine::Routine StallWatch(int seat, int turn);
   void ChangeMaster(int& forward, int stalledSeat, bool mayClaim);
@@ -166,18 +192,33 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   bool ApplySnapshot(const MatchSnapshot& snapshot);
   engine::Routine ReplayNextFrame();
   engine::Routine RepeatClaim(int generation);
+  engine::Routine RepeatTakeover(int turn, int generation);
 
   double RealNow() const;
 
   std::vector<int> subscriptions_;
   int joinSubscription_ = 0;
-  // The turn before the current one as it was applied here, to notice a master who saw it
+  // The actions of each past turn as they were applied here, to notice a master who played one
   // otherwise.
-  int previousTurn_ = -1;
-  std::vector<std::string> previousActions_;
+  std::map<int, std::vector<std::string>> history_;
+  // Turns the master played itself (a bot, a takeover, its own seat): their owners' accounts no
+  // longer count.
+  std::set<int> masterTurns_;
+  // The latest turn the followed master was seen playing for the match: a second device acting as
+  // master is followed when it plays a later turn (at the same turn, the earlier seat wins).
+  int masterTurn_ = -1;
+  // The seed at this device's first turn: every later message of the match carries one the
+  // generator reaches from it. None before the first turn.
+  std::optional<std::int32_t> scopeSeed_;
+  std::optional<std::int32_t> previousDealSeed_;
+  std::vector<std::pair<std::string, Json>> early_;
+  int claimGeneration_ = -1;  // the match in which this device last claimed mastership
+  std::string replacedMaster_;  // the master the last claim seen here replaced
+  bool claimedHere_ = false;    // this device is master by its own claim
   int replayDepth_ = 0;
   bool restoring_ = false;
   bool dealStarted_ = false;
+  bool outOfStep_ = false;  // the master's account contradicts what was applied: a snapshot is due
   bool wasMaster_ = false;
   int generation_ = 0;  // counts resets, so late routines of an earlier match do nothing
   std::map<int, double> askedTurns_;  // turn asked for, and when

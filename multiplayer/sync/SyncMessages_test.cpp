@@ -2,6 +2,7 @@
 // seating, seat lists, per-turn messages, snapshots and the rejoin window.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "multiplayer/sync/RejoinInfo.h"
 #include "multiplayer/sync/SeatList.h"
 #include "multiplayer/sync/SeatNumbering.h"
+#include "multiplayer/sync/TurnAccount.h"
 #include "multiplayer/sync/TurnMessage.h"
+#include "table/cards/PseudoRandom.h"
 
 namespace quorrel {
 namespace {
@@ -192,6 +195,36 @@ TEST(RejoinInfoTest, TheWindowIsTenMinutesAndAStartInTheFutureHasExpired) {
   store.SetString("MatchStartTime", "garbage");
   EXPECT_EQ(RejoinInfo::Load(store).currentRoom, "");
   EXPECT_EQ(RejoinInfo::Load(store).matchStartTime, 0);
+}
+
+TEST(TurnAccountTest, AccountsAgreeOnWhatTheyDoToTheTable) {
+  using Actions = std::vector<std::string>;
+  struct Case {
+    Actions applied, account;
+    std::optional<std::size_t> aligned;
+  };
+  for (const Case& c : {Case{{}, {"-2", "5C"}, 0}, Case{{"-2"}, {"-2", "-3", "5C"}, 1}, Case{{"-2", "5C"}, {"-2", "-3", "5C"}, 3},
+                        Case{{"-2", "-3"}, {"-2", "-3", "5C"}, 1}, Case{{"-2", "5C"}, {"-2", "-3", "4H"}, std::nullopt},
+                        Case{{"-2", "5C"}, {"-2"}, std::nullopt}, Case{{"-4"}, {"-2", "5C"}, std::nullopt}}) {
+    EXPECT_EQ(AlignedLength(c.applied, c.account), c.aligned) << testing::PrintToString(c.applied) << " / "
+                                                              << testing::PrintToString(c.account);
+  }
+  EXPECT_TRUE(IsEarlierAccount({"-2", "-3"}, {"-2", "5C"}));
+  EXPECT_TRUE(IsEarlierAccount({"-2", "-3", "5C"}, {"-2", "5C"}));
+  EXPECT_FALSE(IsEarlierAccount({"-2", "-3", "4H"}, {"-2", "5C"}));
+  EXPECT_FALSE(IsEarlierAccount({"-2", "5C"}, {"-2"}));
+}
+
+TEST(TurnAccountTest, AMatchsSeedsFollowFromItsFirstTurnAndTheMatchBeforesDoNot) {
+  const std::int32_t previous = 12345;
+  std::int32_t first = previous;
+  for (int k = 0; k < 104; ++k) first = PseudoRandom::Next(first);  // the next deal's shuffles
+  std::int32_t later = first;
+  for (int k = 0; k < 30; ++k) later = PseudoRandom::Next(later);
+  EXPECT_TRUE(SeedFollows(first, first, 100));
+  EXPECT_TRUE(SeedFollows(first, later, 100));
+  EXPECT_FALSE(SeedFollows(first, later, 29));
+  EXPECT_FALSE(SeedFollows(first, previous, 100000));
 }
 
 }  // namespace
