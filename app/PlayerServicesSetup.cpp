@@ -3,6 +3,7 @@
 #include "accounts/profile/LocalBlocks.h"
 #include "accounts/profile/ProfileHandler.h"
 #include "accounts/statistics/StatsHandler.h"
+#include "app/CloudWiring.h"
 #include "app/MatchStatisticsRecorder.h"
 #include "collections/handlers/CollectionHandlers.h"
 #include "economy/inventory/InventoryHandler.h"
@@ -26,6 +27,7 @@ void CreatePlayerServices() {
   services.AddComponent<ReplayRecorder>();
   AddCollectionHandlers(services);
   services.AddComponent<ProfileHandler>();
+  ConnectCloud(services);
 }
 
 bool SavePlayerProgress() {

@@ -226,6 +226,8 @@ void CloudClient::Listen(const std::string& collection, const std::string& id, s
   Send({.method = "GET", .target = target, .authorised = true, .waitMs = waitMs}, std::move(done));
 }
 
+void CloudClient::FetchTime(CloudCompletion done) { Send({.method = "GET", .target = "/v1/time"}, std::move(done)); }
+
 void CloudClient::FetchConfig(CloudCompletion done) { Send({.method = "GET", .target = "/v1/config"}, std::move(done)); }
 
 void CloudClient::CreateShortLink(const std::string& longLink, CloudCompletion done) {

@@ -105,6 +105,8 @@ class CloudClient {
   void Listen(const std::string& collection, const std::string& id, std::optional<std::int64_t> sinceVersion,
               CloudCompletion done, std::int64_t waitMs = 25000);
 
+  // No body: the answer's date is the server clock.
+  void FetchTime(CloudCompletion done);
   // {"values": {...}}
   void FetchConfig(CloudCompletion done);
   // {"shortLink", "code"} / {"longLink"}
