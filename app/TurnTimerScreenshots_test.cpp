@@ -63,7 +63,9 @@ TEST_P(TurnTimerScreenshots, TheLastSecondsOfATurnWarnInColourAndWithATick) {
   for (const Player* seat : GameController::Instance()->players) {
     EXPECT_FALSE(Overlap(*badge, *seat->gameObject().Find("Avatar")));
     for (const CardVisibility* card : seat->hand->cards) {
-      if (card->gameObject().ActiveInHierarchy()) EXPECT_FALSE(Overlap(*badge, card->gameObject()));
+      if (card->gameObject().ActiveInHierarchy()) {
+        EXPECT_FALSE(Overlap(*badge, card->gameObject()));
+      }
     }
   }
 

@@ -29,7 +29,9 @@ class WinningLayoutScreenshots : public testing::ScreenShooter {
         120))
         << "seat " << seat << " comes to draw";
     testing::RigNextDrawToWin(Controller(), seat);
-    if (seat == 0) ASSERT_TRUE(Controller().PullCardFromDeck());
+    if (seat == 0) {
+      ASSERT_TRUE(Controller().PullCardFromDeck());
+    }
     ASSERT_TRUE(harness.RunUntil([&] { return Controller().phase == TurnPhase::Over; }, 5)) << "the draw wins";
     harness.Advance(1);  // laid out, before the result's notice
   }

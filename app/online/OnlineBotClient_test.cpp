@@ -49,10 +49,11 @@ class BotsTest : public ::testing::Test {
   }
   // The turn the bot's table is at, -1 without a table.
   int TurnOf(int k) {
-    engine::DeviceScope scope(bots_[k]->Device());
-    return GameController::Instance() ? bots_[k]->Controller().turnCounter : -1;
+    auto& bot = *bots_[static_cast<std::size_t>(k)];
+    engine::DeviceScope scope(bot.Device());
+    return GameController::Instance() ? bot.Controller().turnCounter : -1;
   }
-  std::string Output(int k) const { return outputs_[k]->str(); }
+  std::string Output(int k) const { return outputs_[static_cast<std::size_t>(k)]->str(); }
   // The lines from the given match on.
   static std::string From(const std::string& text, int match) {
     std::istringstream in(text);
@@ -96,16 +97,18 @@ TEST_F(BotsTest, WhenTheMasterLeavesMidMatchTheNextTakesOverAndTheRestAgree) {
   const std::string master = bots_[0]->Connection().MasterUserId;
   int masterBot = -1;
   for (int k = 0; k < 4; ++k) {
-    if (bots_[k]->Connection().UserId == master) masterBot = k;
+    if (bots_[static_cast<std::size_t>(k)]->Connection().UserId == master) masterBot = k;
   }
   ASSERT_GE(masterBot, 0);
   service_.Kill(master);
-  bots_[masterBot].reset();  // the master's phone is gone
+  bots_[static_cast<std::size_t>(masterBot)].reset();  // the master's phone is gone
   ASSERT_TRUE(RunUntil([&] { return AllDone(); }, 900));
   int reference = masterBot == 0 ? 1 : 0;
   ExpectWholeMatches(Output(reference), 1);
   for (int k = 0; k < 4; ++k) {
-    if (k != masterBot) EXPECT_EQ(Output(k), Output(reference)) << "bot " << k;
+    if (k != masterBot) {
+      EXPECT_EQ(Output(k), Output(reference)) << "bot " << k;
+    }
   }
 }
 

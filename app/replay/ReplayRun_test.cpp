@@ -92,7 +92,7 @@ TEST_P(RecordedSinglePlayerTest, ReplaysToTheSameMovesCardsAndWinner) {
 INSTANTIATE_TEST_SUITE_P(Rules, RecordedSinglePlayerTest,
                          ::testing::Values(RulesCase{"classic", false, false, 7}, RulesCase{"wild", true, false, 21},
                                            RulesCase{"team", false, true, -5}, RulesCase{"wild_team", true, true, 99}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RecordedOnlineMatchTest, EveryDevicesRecordReplaysToThatDevicesTable) {
   const fs::path dir = FreshDir("online");
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"moves_cut_short", DropTheLastMoves, ReplayRunResult::Kind::Differs, "before the match is decided"},
         DamageCase{"other_winner", [](nlohmann::json& j) { j["result"]["seat"] = (j["result"]["seat"].get<int>() + 1) % 4; },
                    ReplayRunResult::Kind::Differs, "the record says"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace quorrel

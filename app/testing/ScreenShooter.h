@@ -67,7 +67,8 @@ class ScreenShooter : public ::testing::TestWithParam<ScreenSize> {
     object.Rect().WorldCorners(corners);
     const ScreenSize size = GetParam();
     for (const engine::Vec2 corner : corners) {
-      if (corner.x < -0.5f || corner.y < -0.5f || corner.x > size.width + 0.5f || corner.y > size.height + 0.5f) {
+      if (corner.x < -0.5f || corner.y < -0.5f || corner.x > static_cast<float>(size.width) + 0.5f ||
+          corner.y > static_cast<float>(size.height) + 0.5f) {
         return false;
       }
     }
