@@ -4,6 +4,7 @@
 #include "app/PlayerWiring.h"
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
+#include "multiplayer/lobby/LobbyScreens.h"
 #include "shell/match/MatchScreens.h"
 #include "shell/replays/ReplayViewer.h"
 #include "shell/menu/Scenes.h"
@@ -20,6 +21,7 @@ void SetUpDevice(engine::Device& device) {
   RegisterScenes(device.Scenes(), BuildTableWithMatchScreens);
   InstallMatchScreens(device);
   ReplayViewer::Install(device);
+  InstallLobbyScreens(device);
   InstallEconomyHooks(device);
   InstallMatchRewardHooks(device);
   InstallMenuWalletHooks(device);

@@ -1,11 +1,14 @@
-# quorrel_module(NAME lib DIRS folder... LIBS ... [TEST_LIBS ...]): a library of every .cpp in the
-# folders (tests excluded), and one test binary of their *_test.cpp files.
+# quorrel_module(NAME lib DIRS folder... [EXCLUDE_DIRS folder...] LIBS ... [TEST_LIBS ...]): a library of
+# every .cpp in the folders but the excluded ones (tests apart), and one test binary of their *_test.cpp files.
 function(quorrel_module)
-  cmake_parse_arguments(QM "" "NAME" "DIRS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(QM "" "NAME" "DIRS;EXCLUDE_DIRS;LIBS;TEST_LIBS" ${ARGN})
   set(sources "")
   set(tests "")
   foreach(dir ${QM_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    foreach(excluded ${QM_EXCLUDE_DIRS})
+      list(FILTER found EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(\\./)?${excluded}/")
+    endforeach()
     foreach(file ${found})
       if(file MATCHES "_test\\.cpp$")
         list(APPEND tests ${file})
