@@ -146,7 +146,8 @@ int RunWindowed(engine::Device& device, const AppOptions& options, engine::Windo
     ++frames;
     const bool last = options.LimitReached(frames, device.GetClock().GameTime());
     const std::uint64_t signature = engine::FrameSignature(device.GetWorld());
-    if ((!window.Minimised() && signature != shown) || last) {
+    const bool changed = !shown.has_value() || *shown != signature;
+    if ((!window.Minimised() && changed) || last) {
       window.Draw(device.GetWorld());
       if (last && options.screenshot) {
         if (const engine::Status saved = window.SavePng(*options.screenshot); !saved) {
