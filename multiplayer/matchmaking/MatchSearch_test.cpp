@@ -3,10 +3,12 @@
 // device does when the server is down or another player sends what is not its to send.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Device.h"
@@ -17,6 +19,9 @@
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/SeatList.h"
 #include "platform/chat/InProcessChatService.h"
+#include "platform/chat/SelfHostedTokenSource.h"
+#include "platform/chat/xmpp/XmppChatClient.h"
+#include "platform/testing/LocalChatServer.h"
 #include "table/match/MatchSettings.h"
 
 namespace quorrel {
@@ -60,7 +65,10 @@ class SearchTest : public ::testing::Test {
     engine::GameObject& carrier = world.Create("Multiplayer");
     world.KeepAcrossScenes(carrier);
     searcher->connection = &carrier.AddComponent<ChatServiceHandler>();
-    searcher->connection->clientFactory = [this] { return service_.NewClient(); };
+    searcher->connection->clientFactory = [this]() -> std::unique_ptr<platform::chat::ChatClient> {
+      if (xmppServer_) return std::make_unique<platform::chat::XmppChatClient>(*xmppServer_, xmppTokens_);
+      return service_.NewClient();
+    };
     searcher->data = &carrier.AddComponent<MultiplayerDataController>();
     engine::GameObject& screen = world.Create("MatchSearch");
     world.KeepAcrossScenes(screen);
@@ -83,7 +91,17 @@ class SearchTest : public ::testing::Test {
 
   void Step() {
     service_.AdvanceTime(kFrame);
+    // A real server's answers take real time; its clients are read every frame as in the game.
+    if (xmppServer_) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
     for (auto& searcher : searchers_) searcher->device->Step(kFrame);
+  }
+
+  // The searchers of this test go through a private chat server instead of the in-process one.
+  void UseRealServer(const platform::chat::LocalChatServer& server) {
+    const auto key = platform::chat::LoadTokenKey(server.KeyFile());
+    ASSERT_TRUE(key) << key.error().message;
+    xmppTokens_ = std::make_shared<platform::chat::SelfHostedTokenSource>(key.value());
+    xmppServer_ = platform::chat::XmppClientOptions{.defaultServer = server.Address()};
   }
   bool RunUntil(const std::function<bool()>& condition, double seconds) {
     for (double t = 0; t < seconds; t += kFrame) {
@@ -102,8 +120,35 @@ class SearchTest : public ::testing::Test {
 
   std::filesystem::path dir_ = std::filesystem::temp_directory_path() / ("quorrel-search-" + std::to_string(::getpid()));
   InProcessChatService service_;
+  std::optional<platform::chat::XmppClientOptions> xmppServer_;
+  std::shared_ptr<platform::chat::SelfHostedTokenSource> xmppTokens_;
   std::vector<std::unique_ptr<Searcher>> searchers_;
 };
+
+TEST_F(SearchTest, OverARealChatServerFourSearchersMeetInOneGameRoomAndTheFifthWaitsInTheNextChannel) {
+  if (!platform::chat::LocalChatServer::Installed()) GTEST_SKIP() << "prosody is not installed";
+  platform::chat::LocalChatServer server;
+  const auto started = server.Start();
+  ASSERT_TRUE(started.ok()) << started.error().message;
+  UseRealServer(server);
+  std::vector<Searcher*> five;
+  for (const char* id : {"ann", "bob", "cid", "dan", "eve"}) {
+    five.push_back(&Add(id));
+    Search(*five.back());
+    Run(0.5);  // one after another, each in its channel before the next comes
+  }
+  ASSERT_TRUE(RunUntil([&] { return five[0]->loaded && five[1]->loaded && five[2]->loaded && five[3]->loaded; }, 15));
+  const std::string room = five[0]->connection->RoomName;
+  EXPECT_FALSE(IsSearchChannel(room));
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_TRUE(*five[k]->loaded);
+    EXPECT_EQ(five[k]->connection->RoomName, room);
+    EXPECT_EQ(SeatIds(*five[k]), SeatIds(*five[0]));
+  }
+  EXPECT_EQ(five[4]->connection->RoomName, SearchChannelName(SearchKind::Singles, 2, "000"));
+  EXPECT_TRUE(five[4]->connection->IsMaster());
+  EXPECT_FALSE(five[4]->loaded);
+}
 
 TEST_F(SearchTest, FiveSearchersFillTheFirstChannelAndTheFifthWaitsAsMasterOfTheSecond) {
   std::vector<Searcher*> five;
