@@ -120,7 +120,10 @@ void GameOverUI::OnDestroy() {
 
 void GameOverUI::SetData(bool isWin, std::int32_t points) {
   ForgetRejoinRoom();
-  const MatchSettings& settings = MatchSettings::Current();
+  MatchSettings& settings = MatchSettings::Current();
+  // One match pays once, however often its end is shown.
+  const bool alreadyPaid = settings.PaidDealSerial == settings.DealSerial;
+  settings.PaidDealSerial = settings.DealSerial;
   MatchScreenHooks& hooks = MatchScreenHooks::Current();
   if (vsObject) vsObject->SetActive(settings.Is2v2);
   FillProfiles();
@@ -132,6 +135,13 @@ void GameOverUI::SetData(bool isWin, std::int32_t points) {
   }
   gameEarnings = {};
   totalEarnings = {};
+  if (alreadyPaid) {
+    engine::DeviceLog().Info("The match's end is shown again; its earnings were paid already");
+    if (statusText) statusText->text = isWin ? "YOU WIN!" : "YOU LOSE!";
+    if (!isWin) ShowWinner();
+    if (freeRewardButton) freeRewardButton->SetActive(false);
+    return;
+  }
   if (isWin) {
     if (statusText) statusText->text = "YOU WIN!";
     if (earnedText) earnedText->text = std::string("EARNED ") + kHighlight + "<b>x2</b></color>";

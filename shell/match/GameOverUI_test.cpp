@@ -51,6 +51,25 @@ TEST_F(GameOverTest, AWinPaysTwiceTheDrawnCashAndTheCoinsOfThePoints) {
   }
 }
 
+TEST_F(GameOverTest, AMatchsEndShownAgainPaysNothingMore) {
+  GameOverUI* first = Open(true, 100, 42);
+  ASSERT_NE(first, nullptr);
+  const auto paid = table.recorded;
+  ASSERT_GT(paid.cash, 0);
+  FinishAnimation();
+  // A repair after the end rebuilds the table of the same deal and shows its end again.
+  table.Controller().onShowGameOver(true, 100);
+  FinishAnimation();
+  EXPECT_EQ(table.recorded.cash, paid.cash);
+  EXPECT_EQ(table.recorded.coins, paid.coins);
+  EXPECT_EQ(table.recorded.exp, paid.exp) << "no second experience";
+  ASSERT_NE(GameOverUI::Instance(), nullptr);
+  EXPECT_EQ(GameOverUI::Instance()->statusText->text, "YOU WIN!");
+  // The next deal is a new match and pays again.
+  Open(true, 100, 42);
+  EXPECT_EQ(table.recorded.cash, 2 * paid.cash);
+}
+
 TEST_F(GameOverTest, ALossNamesTheWinnerAndInTeamPlayItsPartner) {
   struct Case {
     bool team;

@@ -74,6 +74,7 @@ void GameController::InitGame() {
   // Counted here, at the deal of a new match, so that reloading the table for a running match
   // does not count it again.
   ReportMatchPlayed();
+  ++MatchSettings::Current().DealSerial;
   phase = TurnPhase::Dealing;
   timeOutDeferred = false;
   if (deck) deck->SetCard(nullptr);  // the draw pile shows its back

@@ -23,6 +23,10 @@ struct MatchSettings {
   bool AllowPause = true;
   // An event challenge is being played.
   bool IsEventMatch = false;
+  // Counts the deals of this run, so a match keeps one identity when its table is rebuilt (a late
+  // repair after its end shows the end again), and the deal whose end paid its earnings.
+  std::int32_t DealSerial = 0;
+  std::int32_t PaidDealSerial = -1;
 
   static MatchSettings& Current() { return engine::Device::Current().Static<MatchSettings>(); }
 };
