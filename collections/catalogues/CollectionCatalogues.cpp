@@ -189,32 +189,32 @@ engine::Result<AvatarLists> ParseAvatars(std::string_view json, std::string_view
   if (!document) return document.error();
   if (!document.value().is_object()) return Fault(path, "must be an object of avatar lists");
   AvatarLists lists;
-  struct ListSpec {
+  struct ListField {
     const char* key;
     std::vector<ProfileAvatarInfo>* list;
     CurrencyType currency;
     bool earnable;
     bool required;
   };
-  const ListSpec specs[] = {{"freeAvatars", &lists.freeAvatars, CurrencyType::None, false, true},
+  const ListField fields[] = {{"freeAvatars", &lists.freeAvatars, CurrencyType::None, false, true},
                             {"cashAvatars", &lists.cashAvatars, CurrencyType::Cash, false, true},
                             {"coinAvatars", &lists.coinAvatars, CurrencyType::Coins, false, true},
                             {"rupeeAvatars", &lists.rupeeAvatars, CurrencyType::Rupees, false, false},
                             {"earnAvatars", &lists.earnAvatars, CurrencyType::None, true, true}};
-  for (const ListSpec& spec : specs) {
-    const UserData list = document.value().value(spec.key, UserData::array());
-    const std::string listPath = std::string(path) + " " + spec.key;
+  for (const ListField& field : fields) {
+    const UserData list = document.value().value(field.key, UserData::array());
+    const std::string listPath = std::string(path) + " " + field.key;
     auto entries = ReadEntries<ProfileAvatarInfo>(
         list, listPath,
-        [&spec](const UserData& map, const std::string& where, ProfileAvatarInfo& e) {
+        [&field](const UserData& map, const std::string& where, ProfileAvatarInfo& e) {
           auto sprite = ReadPath(map, "sprite", where);
           if (!sprite) return engine::Status(sprite.error());
           e.sprite = sprite.value();
-          e.isEarneable = spec.earnable;
-          e.currency = spec.currency;
+          e.isEarneable = field.earnable;
+          e.currency = field.currency;
           const auto cost = map.contains("cost") ? ReadInt(map, "cost", 0) : std::optional<std::int32_t>(0);
           if (!cost) return engine::Status(Error{where + "\"cost\" must be a whole number from 0"});
-          const bool priced = spec.currency != CurrencyType::None;
+          const bool priced = field.currency != CurrencyType::None;
           if (priced != (*cost > 0)) {
             return engine::Status(Error{where + (priced ? "a priced avatar needs a cost" : "this list's avatars have no cost")});
           }
@@ -223,8 +223,8 @@ engine::Result<AvatarLists> ParseAvatars(std::string_view json, std::string_view
         },
         /*idFromIndex=*/true);
     if (!entries) return entries.error();
-    if (spec.required && entries.value().empty()) return Fault(listPath, "must not be empty");
-    *spec.list = std::move(entries).value();
+    if (field.required && entries.value().empty()) return Fault(listPath, "must not be empty");
+    *field.list = std::move(entries).value();
   }
   return lists;
 }

@@ -50,15 +50,16 @@ void RoundTrip(Handler& handler, const quorrel::UserData& data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Phone phone;
-  const auto data = quorrel::ParseMap(std::string_view(reinterpret_cast<const char*>(bytes), size));
-  if (!data) return 0;
-  RoundTrip(*quorrel::EmoticonsHandler::Instance(), *data);
+  const auto parsed = quorrel::ParseMap(std::string_view(reinterpret_cast<const char*>(bytes), size));
+  if (!parsed) return 0;
+  const quorrel::UserData& data = parsed.value();
+  RoundTrip(*quorrel::EmoticonsHandler::Instance(), data);
   Require(quorrel::EmoticonsHandler::Instance()->choice.selected.size() <= quorrel::EmoticonsHandler::maxAllowed);
-  RoundTrip(*quorrel::ChatMessageHandler::Instance(), *data);
+  RoundTrip(*quorrel::ChatMessageHandler::Instance(), data);
   Require(quorrel::ChatMessageHandler::Instance()->choice.selected.size() <= quorrel::ChatMessageHandler::maxAllowed);
-  RoundTrip(*quorrel::DeckBackHandler::Instance(), *data);
-  RoundTrip(*quorrel::AvatarFrameHandler::Instance(), *data);
-  RoundTrip(*quorrel::ThemesHandler::Instance(), *data);
-  RoundTrip(*quorrel::ProfileAvatarHandler::Instance(), *data);
+  RoundTrip(*quorrel::DeckBackHandler::Instance(), data);
+  RoundTrip(*quorrel::AvatarFrameHandler::Instance(), data);
+  RoundTrip(*quorrel::ThemesHandler::Instance(), data);
+  RoundTrip(*quorrel::ProfileAvatarHandler::Instance(), data);
   return 0;
 }

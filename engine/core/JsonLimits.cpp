@@ -7,10 +7,8 @@
 
 namespace engine {
 
-namespace {
-
 // The deepest nesting of arrays and objects in the text, strings skipped.
-int ContainerNesting(std::string_view text) {
+int JsonContainerNesting(std::string_view text) {
   int depth = 0;
   int deepest = 0;
   bool inString = false;
@@ -32,8 +30,6 @@ int ContainerNesting(std::string_view text) {
   }
   return deepest;
 }
-
-}  // namespace
 
 Status CheckJsonBounds(const nlohmann::json& value, const JsonLimits& limits) {
   std::vector<std::pair<const nlohmann::json*, int>> pending{{&value, 1}};
@@ -60,7 +56,7 @@ Status CheckJsonBounds(const nlohmann::json& value, const JsonLimits& limits) {
 
 Result<nlohmann::json> ParseBoundedJson(std::string_view text, const JsonLimits& limits) {
   if (text.size() > limits.maxBytes) return Error{"too large"};
-  if (ContainerNesting(text) > limits.maxDepth) return Error{"nested too deeply"};
+  if (JsonContainerNesting(text) > limits.maxDepth) return Error{"nested too deeply"};
   nlohmann::json value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return Error{"not valid JSON text"};
   if (auto bounds = CheckJsonBounds(value, limits); !bounds) return bounds.error();

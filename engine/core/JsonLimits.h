@@ -29,6 +29,9 @@ inline constexpr JsonLimits kReceivedJsonLimits{
 inline constexpr JsonLimits kStoredJsonLimits{
     .maxBytes = 1024 * 1024, .maxDepth = 16, .maxValues = 65536, .maxTextBytes = 64 * 1024, .maxKeyBytes = 256};
 
+// The deepest nesting of arrays and objects in a JSON text (strings skipped), read without parsing.
+int JsonContainerNesting(std::string_view text);
+
 // The value's depth, value count, texts and keys within the limits (the size of its text is the
 // caller's to check where it has one).
 Status CheckJsonBounds(const nlohmann::json& value, const JsonLimits& limits);

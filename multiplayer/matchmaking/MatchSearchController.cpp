@@ -329,10 +329,10 @@ void MatchSearchController::OnConnectFailed() {
 engine::Routine MatchSearchController::WaitForPlayers(bool shouldFinishSearch) {
   const double start = GameNow();
   std::string dots = ".";
-  const double extra = engine::CurrentDevice().Random().Range(2.0f, 15.0f);
+  const double extra = static_cast<double>(engine::CurrentDevice().Random().Range(2.0f, 15.0f));
   // The wait is read afresh each time: a team formed meanwhile lengthens it.
   while (GameNow() - start < static_cast<double>(waitTime)) {
-    if (!isSearchFinished) SetStatus(WaitingText(waitTime, GameNow() - start, extra, dots));
+    if (!isSearchFinished) SetStatus(WaitingText(static_cast<double>(waitTime), GameNow() - start, extra, dots));
     dots += ".";
     if (dots.size() > 3) dots = ".";
     co_await engine::WaitForSeconds(kDotsPeriod);

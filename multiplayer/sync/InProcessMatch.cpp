@@ -371,7 +371,8 @@ int InProcessMatch::CommonCapturedTurn() const {
     if (!member->frozen) first = first ? first : member.get();
   }
   if (!first) return -1;
-  for (const auto& [turn, state] : first->captures) {
+  for (const auto& capture : first->captures) {
+    const int turn = capture.first;
     const bool everywhere = std::all_of(members_.begin(), members_.end(),
                                         [&](const auto& m) { return m->frozen || m->captures.contains(turn); });
     if (everywhere) return turn;

@@ -301,9 +301,9 @@ def steam():
 
 def pictures():
     """Every collectible picture by its path under assets/."""
-    out = {f"Avatars/{name}": avatar(*spec) for name, spec in AVATARS.items()}
-    out.update({f"Frames/{name}": frame(*spec) for name, spec in FRAMES.items()})
-    out.update({f"DeckBacks/{name}": deck_back(*spec) for name, spec in DECK_BACKS.items()})
+    out = {f"Avatars/{name}": avatar(*look) for name, look in AVATARS.items()}
+    out.update({f"Frames/{name}": frame(*look) for name, look in FRAMES.items()})
+    out.update({f"DeckBacks/{name}": deck_back(*look) for name, look in DECK_BACKS.items()})
     parts = {
         "Face": face(), "FaceAngry": face((240, 110, 60), (190, 60, 30)),
         "Eye": eye(), "EyeClosed": eye_closed(),

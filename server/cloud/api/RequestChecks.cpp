@@ -1,5 +1,7 @@
 #include "server/cloud/api/RequestChecks.h"
 
+#include "engine/core/JsonLimits.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -20,32 +22,9 @@ int HexValue(char c) {
 
 }  // namespace
 
-int JsonDepth(std::string_view text) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 engine::Result<nlohmann::json> ParseJsonBody(std::string_view body) {
   if (body.size() > kMaxBodyBytes) return engine::Error{"too_large"};
-  if (JsonDepth(body) > kMaxJsonDepth) return engine::Error{"too_deep"};
+  if (engine::JsonContainerNesting(body) > kMaxJsonDepth) return engine::Error{"too_deep"};
   nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
   if (parsed.is_discarded()) return engine::Error{"invalid_json"};
   if (!parsed.is_object()) return engine::Error{"invalid_request"};

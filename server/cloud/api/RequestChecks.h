@@ -17,8 +17,6 @@ inline constexpr int kMaxJsonDepth = 32;
 
 // The body as a JSON object; the error's message is the answer's error code.
 engine::Result<nlohmann::json> ParseJsonBody(std::string_view body);
-// Nesting depth of a JSON text, counted without parsing, so a deep text never reaches the parser.
-int JsonDepth(std::string_view text);
 
 // [A-Za-z0-9_-]{1,64}
 bool IsValidId(std::string_view id);
