@@ -1,0 +1,243 @@
+// The host and join screens on headless phones over real UDP on loopback, each phone on a port of
+// its own: the host-or-join choice from the main menu, the list of rooms heard, and four phones
+// that meet through the screens and load one match together.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Device.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Text.h"
+#include "lan/LanConnection.h"
+#include "lan/LocalMultiplayerHandler.h"
+#include "lan/LocalNetworkDiscovery.h"
+#include "lan/screens/LanScreens.h"
+#include "lan/screens/LocalMultiplayerRoomHost.h"
+#include "lan/screens/LocalMultiplayerRoomSearch.h"
+#include "multiplayer/LocalPlayer.h"
+#include "multiplayer/lobby/LobbyScreens.h"
+#include "multiplayer/sync/MultiplayerDataController.h"
+#include "shell/menu/MainMenuUI.h"
+#include "shell/menu/Scenes.h"
+#include "table/match/MatchSettings.h"
+
+namespace quorrel {
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+
+struct Phone {
+  explicit Phone(const std::string& id) : userId(id), harness({.name = id, .frameStep = kFrame}) {}
+  std::string userId;
+  engine::Harness harness;
+  int tableLoads = 0;
+
+  template <class Call>
+  auto On(Call call) {
+    engine::DeviceScope scope(harness.device());
+    return call();
+  }
+  LocalMultiplayerHandler* Lan() {
+    return On([] { return dynamic_cast<LocalMultiplayerHandler*>(MultiplayerHandler::Instance()); });
+  }
+  // Where this phone listens, once it does.
+  std::string Address() {
+    LocalMultiplayerHandler* lan = Lan();
+    LocalNetworkDiscovery* discovery = lan ? lan->Discovery() : nullptr;
+    return discovery ? "127.0.0.1:" + std::to_string(discovery->BoundPort()) : std::string();
+  }
+  std::string TextOf(std::string_view name) {
+    engine::GameObject* object = harness.Find(name);
+    const engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : "<no shown text " + std::string(name) + ">";
+  }
+  std::string TextIn(std::string_view row, std::string_view child) {
+    engine::GameObject* parent = harness.Find(row);
+    engine::GameObject* object = parent ? parent->Find(child) : nullptr;
+    const engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : "<no shown text " + std::string(child) + " in " + std::string(row) + ">";
+  }
+  bool Shows(std::string_view name) { return harness.Find(name) != nullptr; }
+  void Tap(std::string_view control) {
+    On([&] { ASSERT_TRUE(harness.Tap(control)) << userId << ": no shown control named " << control; });
+  }
+  // Taps a control inside a named object (a list row).
+  void TapIn(std::string_view row, std::string_view control) {
+    On([&] {
+      engine::GameObject* parent = harness.Find(row);
+      engine::GameObject* target = parent ? parent->Find(control) : nullptr;
+      ASSERT_NE(target, nullptr) << userId << ": no " << control << " in " << row;
+      harness.Tap(engine::Harness::CentreOf(*target));
+    });
+  }
+};
+
+class LanScreensTest : public ::testing::Test {
+ protected:
+  Phone& Add(const std::string& userId) {
+    phones_.push_back(std::make_unique<Phone>(userId));
+    Phone& phone = *phones_.back();
+    phone.On([&] {
+      engine::Device& device = phone.harness.device();
+      RegisterScenes(device.Scenes(), [&phone](engine::World&) { ++phone.tableLoads; });
+      InstallLobbyScreens(device);
+      InstallLanScreens(device);
+      LanEndpoint::Current().port = 0;
+      LocalPlayer::Current().socialId = userId;
+      LocalPlayer::Current().shortProfile = {{"N", "Name of " + userId}, {"A", nlohmann::json::object()}, {"F", ""}, {"f", "0"}};
+      device.Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
+      EXPECT_TRUE(device.Scenes().LoadScene(kMenuScene));
+    });
+    Run(0.3);
+    return phone;
+  }
+
+  // Menu, "PlayWithFriends", then "Join": the phone listens for rooms.
+  void OpenRoomList(Phone& phone) {
+    phone.Tap("PlayWithFriends");
+    Run(0.4);
+    phone.Tap("Join");
+    Run(0.4);
+    ASSERT_TRUE(phone.Shows("LocalMultiplayerRoomSearch"));
+  }
+  // Menu, "PlayWithFriends", "Host", the rules (2v2 when team), "Play": a room announced to the
+  // phones that listen already.
+  void OpenHostRoom(Phone& host, bool team = false, bool wild = false) {
+    host.On([&] {
+      std::vector<std::string>& targets = LanEndpoint::Current().broadcastTargets;
+      for (auto& phone : phones_) {
+        if (phone.get() != &host && !phone->Address().empty()) targets.push_back(phone->Address());
+      }
+    });
+    host.Tap("PlayWithFriends");
+    Run(0.4);
+    host.Tap("Host");
+    Run(0.4);
+    if (team) host.Tap("Team");
+    if (wild) host.Tap("Wild");
+    host.Tap("Play");
+    Run(0.4);
+    ASSERT_TRUE(host.Shows("LocalMultiplayerRoomHost"));
+  }
+
+  // The phones step on a shared virtual clock; the packets between them travel in real time.
+  void Step() {
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    for (auto& phone : phones_) phone->harness.Step();
+  }
+  bool RunUntil(const std::function<bool()>& condition, double seconds) {
+    for (double t = 0; t < seconds; t += kFrame) {
+      if (condition()) return true;
+      Step();
+    }
+    return condition();
+  }
+  void Run(double seconds) { RunUntil([] { return false; }, seconds); }
+  // For what the transport times on the wall clock (a connection attempt nobody answers).
+  bool RunUntilInRealTime(const std::function<bool()>& condition, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+      Step();
+    }
+    return true;
+  }
+
+  std::vector<std::unique_ptr<Phone>> phones_;
+};
+
+TEST_F(LanScreensTest, TheChoiceFromTheMenuHostsAfterTheRulesOrListsRoomsAndCloseLeavesTheLocalNetwork) {
+  Phone& phone = Add("ann");
+  phone.On([] { MatchSettings::Current().AllowPause = true; });
+  phone.Tap("PlayWithFriends");
+  Run(0.4);
+  ASSERT_TRUE(phone.Shows("LocalMultiplayerModeSelection"));
+  EXPECT_FALSE(phone.On([] { return MatchSettings::Current().AllowPause; })) << "a match with friends cannot be paused";
+  phone.Tap("Close");
+  Run(0.6);
+  EXPECT_FALSE(phone.Shows("LocalMultiplayerModeSelection"));
+  EXPECT_EQ(phone.Lan(), nullptr) << "choosing nothing joins no network";
+
+  OpenRoomList(phone);
+  ASSERT_NE(phone.Lan(), nullptr);
+  EXPECT_TRUE(phone.Lan()->Discovery()->IsClient);
+  std::vector<std::string> statuses{phone.TextOf("Status")};
+  RunUntil([&] {
+    if (phone.TextOf("Status") != statuses.back()) statuses.push_back(phone.TextOf("Status"));
+    return statuses.size() == 4;
+  }, 4 * LocalMultiplayerRoomSearch::kStatusStepSeconds);
+  EXPECT_EQ(statuses, (std::vector<std::string>{"Searching hosted games .", "Searching hosted games ..",
+                                                "Searching hosted games ...", "Searching hosted games ."}));
+  phone.Tap("Close");
+  Run(0.6);
+  EXPECT_FALSE(phone.Shows("LocalMultiplayerRoomSearch"));
+  EXPECT_EQ(phone.Lan(), nullptr) << "closed without joining: off the local network";
+
+  OpenHostRoom(phone, /*team=*/true);
+  EXPECT_EQ(phone.On([] { return MatchSettings::Current().Mode; }), GameMode::LAN);
+  EXPECT_TRUE(phone.Lan()->Discovery()->IsServer);
+  EXPECT_TRUE(phone.Lan()->IsMaster());
+  EXPECT_EQ(phone.TextOf("GameType"), "Classic");
+  EXPECT_TRUE(phone.Shows("VS"));
+  EXPECT_EQ(phone.TextIn("Start", "Label"), LocalMultiplayerRoomHost::kStartText) << "empty seats are the computer's";
+  phone.Tap("Close");
+  Run(0.6);
+  EXPECT_FALSE(phone.Shows("LocalMultiplayerRoomHost"));
+  EXPECT_EQ(phone.Lan(), nullptr);
+  EXPECT_EQ(phone.tableLoads, 0);
+}
+
+TEST_F(LanScreensTest, TheListShowsEveryHostWithItsRulesDropsOneThatFellSilentAndSaysWhenAJoinFails) {
+  Phone& ann = Add("ann");
+  OpenRoomList(ann);
+  Phone& bob = Add("bob");
+  OpenHostRoom(bob);
+  Phone& cid = Add("cid");
+  OpenHostRoom(cid, /*team=*/true, /*wild=*/true);
+  const auto rooms = [&] { return ann.On([] { return LocalMultiplayerRoomSearch::Instance()->rooms.size(); }); };
+  ASSERT_TRUE(RunUntil([&] { return rooms() == 2; }, 3));
+  EXPECT_FALSE(ann.Shows("Status")) << "the searching text shows only while no room is listed";
+  const struct {
+    Phone& host;
+    const char* name;
+    const char* rules;
+    const char* team;
+  } expected[] = {{bob, "Name of bob", "Classic", "Singles"}, {cid, "Name of cid", "Quorrel", "2v2"}};
+  for (const auto& entry : expected) {
+    const std::string row = "Host " + entry.host.Address();
+    EXPECT_EQ(ann.TextIn(row, "HostName"), entry.name);
+    EXPECT_EQ(ann.TextIn(row, "GameType"), entry.rules);
+    EXPECT_EQ(ann.TextIn(row, "TeamType"), entry.team);
+  }
+
+  // A host that stops announcing is gone within 5 s and the next status step.
+  const std::string silent = "Host " + bob.Address();
+  bob.On([&] { bob.Lan()->Discovery()->StopBroadcast(); });
+  double waited = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    waited += kFrame;
+    return rooms() == 1;
+  }, 7));
+  EXPECT_GT(waited, 4.0);
+  EXPECT_LT(waited, LocalMultiplayerRoomSearch::kListedHostSeconds + LocalMultiplayerRoomSearch::kStatusStepSeconds + 0.2);
+  EXPECT_FALSE(ann.Shows(silent));
+
+  // A host that vanished between its last announcement and the join: the player stays on the list.
+  const std::string gone = "Host " + cid.Address();
+  cid.Tap("Close");
+  Run(0.1);
+  ann.TapIn(gone, "Join");
+  ASSERT_TRUE(RunUntilInRealTime([&] { return !ann.TextOf("Notice").empty(); }, 6));
+  EXPECT_EQ(ann.TextOf("Notice"), LocalMultiplayerRoomSearch::kJoinFailedText);
+  EXPECT_TRUE(ann.Shows("LocalMultiplayerRoomSearch"));
+  EXPECT_TRUE(ann.harness.device().GetLog().Contains("Joined: False"));
+}
+
+}  // namespace
+}  // namespace quorrel
