@@ -182,13 +182,17 @@ void LocalMultiplayerRoomHost::OnReadyAnswer(const std::string& userId, const nl
 
 void LocalMultiplayerRoomHost::OnUserEnteredOrLeft(const std::string& userId, bool entered) {
   if (closing_) return;
+  Slot* slot = SlotOf(userId);
   if (!entered) {
-    if (Slot* slot = SlotOf(userId)) FreeSlot(*slot);
+    if (slot) FreeSlot(*slot);
     std::erase(nearby_, userId);
-    ShowSlots();
-    ShowNearbyPlayers();
-    CheckIfAllReady();
+  } else if (slot) {
+    // A player back on a new connection (its app restarted) starts its lobby anew, not ready.
+    slot->IsReady = false;
   }
+  ShowSlots();
+  ShowNearbyPlayers();
+  CheckIfAllReady();
   SendSeatList();
 }
 
@@ -242,6 +246,10 @@ void LocalMultiplayerRoomHost::LoadScene() {
   if (closing_ || !controller) return;
   if (startButtonText_) startButtonText_->text = kLoadingText;
   EnableStart(false);
+  // Players who joined but were not seated would wait for a slot that never comes.
+  if (connection) {
+    for (const std::string& user : nearby_) connection->SendSearchStartOrHostClosedCommand(user, false);
+  }
   SendSeatList();
   controller->IsMultiplayer = connection && !connection->DisconnectIfSinglePlayerOrSendSceneLoadCommand();
   // The host does not hear its own scene-load command: it loads the match at once.
