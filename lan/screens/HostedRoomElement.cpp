@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "multiplayer/seats/SeatProfileLook.h"
 #include "multiplayer/RoomType.h"
 #include "shell/sound/SoundController.h"
 
@@ -44,7 +46,11 @@ bool HostedRoomElement::SetData(const NetworkBroadcastResult& result) {
   if (!hasRoom_) {
     hasRoom_ = true;
     Room = result;
-    if (engine::Text* name = TextAt("HostName")) name->text = StringFormatMethods::GetShortString(TextField(Announcement, "N"), kShownNameLength);
+    const SeatProfileLook look = ReadSeatProfile(Announcement);
+    if (engine::Text* name = TextAt("HostName")) name->text = StringFormatMethods::GetShortString(look.name, kShownNameLength);
+    if (engine::GameObject* avatar = gameObject().Find("Avatar")) {
+      if (auto* picture = avatar->GetComponent<engine::Image>()) picture->sprite = look.avatarSprite;
+    }
   }
   const std::string type = TextField(Announcement, "T");
   if (engine::Text* gameType = TextAt("GameType")) gameType->text = std::string(GetGameType(type));

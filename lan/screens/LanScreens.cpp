@@ -4,6 +4,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/ui/TemplateComponents.h"
+#include "lan/screens/HostLostNotice.h"
 #include "lan/screens/HostedRoomElement.h"
 #include "lan/screens/LocalMultiplayerModeSelection.h"
 #include "lan/screens/LocalMultiplayerRoomHost.h"
@@ -23,6 +24,7 @@ void InstallLanScreens(engine::Device& device) {
     engine::TemplateComponents::Register<HostedRoomElement>("HostedRoomElement");
   });
   engine::DeviceScope scope(device);
+  FollowHostLoss();
   ScreenOpeners::Current().Register(ScreenOpeners::kLanModeSelection, [](const ScreenRequest& request) {
     if (LocalMultiplayerModeSelection* screen = LocalMultiplayerModeSelection::ShowUI()) {
       screen->SetConfirmCallBack(request.onConfirm);

@@ -3,6 +3,7 @@
 // that meet through the screens and load one match together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "lan/screens/LocalMultiplayerRoomHost.h"
 #include "lan/screens/LocalMultiplayerRoomSearch.h"
 #include "multiplayer/LocalPlayer.h"
+#include "multiplayer/lobby/MultiplayerInvitedUI.h"
 #include "multiplayer/lobby/LobbyScreens.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "shell/menu/MainMenuUI.h"
@@ -237,6 +239,78 @@ TEST_F(LanScreensTest, TheListShowsEveryHostWithItsRulesDropsOneThatFellSilentAn
   EXPECT_EQ(ann.TextOf("Notice"), LocalMultiplayerRoomSearch::kJoinFailedText);
   EXPECT_TRUE(ann.Shows("LocalMultiplayerRoomSearch"));
   EXPECT_TRUE(ann.harness.device().GetLog().Contains("Joined: False"));
+}
+
+TEST_F(LanScreensTest, FourPhonesMeetThroughTheScreensAndLoadOneMatchTogether) {
+  std::vector<Phone*> guests;
+  for (const char* id : {"bob", "cid", "dan"}) {
+    guests.push_back(&Add(id));
+    OpenRoomList(*guests.back());
+  }
+  Phone& host = Add("ann");
+  OpenHostRoom(host, /*team=*/true);
+  const std::string room = "Host " + host.Address();
+
+  for (Phone* guest : guests) {
+    ASSERT_TRUE(RunUntil([&] { return guest->Shows(room); }, 3)) << guest->userId << " hears the room";
+    guest->TapIn(room, "Join");
+  }
+  ASSERT_TRUE(RunUntil([&] {
+    for (Phone* guest : guests) {
+      if (!host.Shows("Player " + guest->userId) || !guest->Shows("MultiplayerInvitedUI")) return false;
+    }
+    return true;
+  }, 3)) << "the joined phones wait in the invited lobby and are offered to the host";
+  Run(0.6);  // the list has faded out
+  for (Phone* guest : guests) {
+    EXPECT_FALSE(guest->Shows("LocalMultiplayerRoomSearch"));
+    EXPECT_EQ(guest->TextOf("Status"), MultiplayerInvitedUI::kWaitingForSlot);
+    EXPECT_EQ(guest->On([] { return MatchSettings::Current().Mode; }), GameMode::LAN);
+    EXPECT_TRUE(guest->On([] { return MatchSettings::Current().Is2v2; })) << "the rules come with the room";
+  }
+  EXPECT_EQ(host.TextIn("Start", "Label"), LocalMultiplayerRoomHost::kStartText) << "nobody invited yet";
+
+  for (Phone* guest : guests) {
+    host.TapIn("Player " + guest->userId, "Invite");
+    Run(0.1);
+  }
+  ASSERT_TRUE(RunUntil([&] {
+    for (Phone* guest : guests) {
+      if (guest->TextOf("Status") != MultiplayerInvitedUI::kPressReady) return false;
+    }
+    return true;
+  }, 3)) << "seated players get the seat list and may press Ready";
+  EXPECT_EQ(host.TextIn("Start", "Label"), LocalMultiplayerRoomHost::kNotReadyText);
+  EXPECT_EQ(host.TextIn("Slot0", "Name"), "Name of bob") << "the first invited sits opposite";
+  EXPECT_EQ(host.TextIn("Slot0", "State"), "NOT READY");
+
+  for (Phone* guest : guests) guest->Tap("Ready");
+  ASSERT_TRUE(RunUntil([&] { return host.TextIn("Start", "Label") == LocalMultiplayerRoomHost::kStartText; }, 3));
+  for (Phone* guest : guests) EXPECT_EQ(guest->TextOf("Status"), MultiplayerInvitedUI::kWaitingForStart);
+
+  host.Tap("Start");
+  ASSERT_TRUE(RunUntil([&] {
+    for (auto& phone : phones_) {
+      if (phone->tableLoads == 0) return false;
+    }
+    return true;
+  }, 5)) << "everybody loads the match";
+  const auto seatIds = [](Phone& phone) {
+    return phone.On([] {
+      std::vector<std::string> ids;
+      for (const OnlinePlayerData& seat : MultiplayerDataController::Instance()->OnlinePlayers) ids.push_back(seat.userId);
+      return ids;
+    });
+  };
+  EXPECT_EQ(seatIds(host), (std::vector<std::string>{"ann", "cid", "bob", "dan"})) << "slot 0 opposite the host";
+  for (auto& phone : phones_) {
+    SCOPED_TRACE(phone->userId);
+    EXPECT_EQ(phone->tableLoads, 1);
+    EXPECT_TRUE(phone->On([] { return MultiplayerDataController::Instance()->IsMultiplayer; }));
+    EXPECT_EQ(seatIds(*phone), seatIds(host));
+    ASSERT_NE(phone->Lan(), nullptr) << "the local network is kept for the match";
+  }
+  EXPECT_FALSE(host.Lan()->Discovery()->IsBroadcasting()) << "a started room takes no newcomers";
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void LocalMultiplayerModeSelection::OnButtonPressed(const engine::GameObject& co
     }
     Close();
   } else if (name == "Join") {
-    if (LocalMultiplayerRoomSearch* search = LocalMultiplayerRoomSearch::ShowUI()) search->SetConfirmCallBack(confirm);
+    LocalMultiplayerRoomSearch::ShowUI();
     Close();
   } else if (name == "Close") {
     Close();

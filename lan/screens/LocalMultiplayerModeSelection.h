@@ -1,6 +1,7 @@
 #pragma once
-// The first screen of play on the local network: host a room (after choosing its rules) or look
-// for rooms nearby. Either way this screen closes and hands its confirm action (load the match) on.
+// The first screen of play on the local network: host a room (after choosing its rules), which
+// gets this screen's confirm action (load the match), or look for rooms nearby. Either way this
+// screen closes.
 #include <functional>
 
 #include "shell/screens/FadingUI.h"

@@ -12,39 +12,32 @@
 #include "lan/LocalMultiplayerHandler.h"
 #include "lan/LocalNetworkDiscovery.h"
 #include "multiplayer/LocalPlayer.h"
-#include "multiplayer/RoomType.h"
+#include "multiplayer/lobby/LobbyLook.h"
+#include "multiplayer/seats/LobbySeating.h"
+#include "multiplayer/seats/MultiplayerSlotHandler.h"
+#include "multiplayer/seats/SeatProfileLook.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
-#include "multiplayer/sync/SeatList.h"
 #include "shell/sound/SoundController.h"
-#include "table/match/MatchSettings.h"
 
 namespace quorrel {
 
 namespace {
 
-// The slots in the order their players take positions 1, 2 and 3 of the seat list: slot 0, the
-// partner, sits opposite the host.
-constexpr std::array<std::size_t, 3> kSlotsBySeatPosition = {1, 0, 2};
-
-engine::Text* TextAt(engine::GameObject& root, const std::string& path) {
-  engine::GameObject* object = root.Find(path);
-  return object ? object->GetComponent<engine::Text>() : nullptr;
-}
-
 // Profile cards' length.
 constexpr int kShownNameLength = 12;
 
 std::string NameOf(const nlohmann::json& profile) {
-  if (!profile.is_object()) return {};
-  const auto name = profile.find("N");
-  return name != profile.end() && name->is_string() ? StringFormatMethods::GetShortString(name->get<std::string>(), kShownNameLength)
-                                                    : std::string();
+  return StringFormatMethods::GetShortString(ReadSeatProfile(profile).name, kShownNameLength);
 }
 
 template <class Event, class Handler>
 std::function<void()> Follow(Event& event, Handler handler) {
   const int id = event.Subscribe(std::move(handler));
   return [&event, id] { event.Unsubscribe(id); };
+}
+
+bool Contains(const std::vector<std::string>& users, const std::string& user) {
+  return std::find(users.begin(), users.end(), user) != users.end();
 }
 
 }  // namespace
@@ -68,27 +61,51 @@ void LocalMultiplayerRoomHost::Awake() {
         if (control.Name() == "Start" || control.Name() == "Close") OnButtonPressed(control);
       },
       [](engine::GameObject&) { SoundController::ButtonClick(); });
+
+  slotHandler_ = &root.AddComponent<MultiplayerSlotHandler>();
+  // Empty seats are the computer's: the host may start with any number of players.
+  slotHandler_->ignoreEmptySlots = true;
+  const engine::Ref<LocalMultiplayerRoomHost> self(this);
+  slotHandler_->inviteSource = {
+      .hasCandidates = [self] { return self && !self->joined_.empty(); },
+      .openInviteList = {},
+      .profileOf = [self](const std::string& user) -> std::optional<nlohmann::json> {
+        LocalMultiplayerHandler* connection = self ? self->Connection() : nullptr;
+        if (!connection || !Contains(self->joined_, user)) return std::nullopt;
+        const auto details = connection->PlayersData.find(user);
+        if (details == connection->PlayersData.end()) return std::nullopt;
+        return details->second.profile;
+      },
+      .markInvited =
+          [self](const std::string& user, bool invited) {
+            if (!self) return;
+            std::erase(self->invited_, user);
+            if (invited) self->invited_.push_back(user);
+          },
+  };
+  slotHandler_->OnReadyStatusChange = [self](bool ready) {
+    if (self) self->OnReadyStatusChange(ready);
+  };
+  slotHandler_->OnSlotInviteConfirm = [self](const std::string& user) {
+    // Admitting the player reports it as entered, which sends the seat list.
+    if (LocalMultiplayerHandler* connection = self ? self->Connection() : nullptr) connection->UserSlotConfirmed(user);
+  };
+  slotHandler_->onChanged = [self] {
+    if (!self) return;
+    self->ShowSlots();
+    self->ShowNearbyPlayers();
+  };
 }
 
 void LocalMultiplayerRoomHost::Start() {
   if (ScreenManager* manager = ScreenManager::Instance()) manager->AddScreen(*this);
   engine::GameObject& root = gameObject();
-  if (engine::Text* gameType = TextAt(root, "Panel/GameType")) gameType->text = std::string(GetGameType());
-  if (engine::GameObject* vs = root.Find("Panel/Seats/VS")) vs->SetActive(MatchSettings::Current().Is2v2);
+  ShowRules(root);
 
   const engine::Ref<LocalMultiplayerRoomHost> self(this);
   auto& events = MultiplayerHandler::Events();
   unsubscribe_.push_back(Follow(events.OnUserDetailsEvent, [self](const std::string& user, const nlohmann::json&) {
-    LocalMultiplayerRoomHost* room = self.get();
-    if (!room || room->SlotOf(user) || std::find(room->nearby_.begin(), room->nearby_.end(), user) != room->nearby_.end()) return;
-    room->nearby_.push_back(user);
-    room->ShowNearbyPlayers();
-  }));
-  unsubscribe_.push_back(Follow(events.OnUserInvitationResponseEvent, [self](const std::string& user, const nlohmann::json& answer) {
-    if (LocalMultiplayerRoomHost* room = self.get()) room->OnInvitationAnswer(user, answer);
-  }));
-  unsubscribe_.push_back(Follow(events.OnReadyStatusEvent, [self](const std::string& user, const nlohmann::json& answer) {
-    if (LocalMultiplayerRoomHost* room = self.get()) room->OnReadyAnswer(user, answer);
+    if (LocalMultiplayerRoomHost* room = self.get()) room->OnDetails(user);
   }));
   unsubscribe_.push_back(Follow(events.OnPlayerJoinedOrLeft, [self](const std::string& user, bool entered) {
     if (LocalMultiplayerRoomHost* room = self.get()) room->OnUserEnteredOrLeft(user, entered);
@@ -104,7 +121,7 @@ void LocalMultiplayerRoomHost::Start() {
   if (engine::Text* ownState = TextAt(root, "Panel/Seats/Seat0/State")) ownState->text = "HOST";
   ShowSlots();
   ShowNearbyPlayers();
-  CheckIfAllReady();
+  slotHandler_->CheckIfAllReady();
 }
 
 void LocalMultiplayerRoomHost::OnDestroy() {
@@ -120,91 +137,49 @@ void LocalMultiplayerRoomHost::OnDestroy() {
 void LocalMultiplayerRoomHost::OnButtonPressed(const engine::GameObject& control) {
   if (closing_) return;
   if (control.Name() == "Start") {
-    if (IsReady()) LoadScene();
+    if (ready_) LoadScene();
   } else if (control.Name() == "Close") {
     Close();
   }
 }
 
-LocalMultiplayerRoomHost::Slot* LocalMultiplayerRoomHost::SlotOf(const std::string& userId) {
-  if (userId.empty()) return nullptr;
-  for (Slot& slot : slots_) {
-    if (slot.userId == userId) return &slot;
-  }
-  return nullptr;
+void LocalMultiplayerRoomHost::OnDetails(const std::string& userId) {
+  if (closing_ || Contains(joined_, userId)) return;
+  joined_.push_back(userId);
+  ShowNearbyPlayers();
+  slotHandler_->CheckIfAllReady();
 }
 
 bool LocalMultiplayerRoomHost::InviteIntoFreeSlot(const std::string& userId) {
-  LocalMultiplayerHandler* connection = Connection();
-  if (closing_ || !connection || SlotOf(userId) || !connection->PlayersData.contains(userId)) return false;
-  const auto free = std::find_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.userId.empty(); });
-  if (free == slots_.end()) return false;
-  free->userId = userId;
-  free->profile = connection->PlayersData[userId].profile;
-  free->IsInvited = true;
-  std::erase(nearby_, userId);
-  connection->SendInviteToUser(userId);
-  ShowSlots();
-  ShowNearbyPlayers();
-  CheckIfAllReady();
-  return true;
-}
-
-void LocalMultiplayerRoomHost::OnInvitationAnswer(const std::string& userId, const nlohmann::json& answer) {
-  Slot* slot = SlotOf(userId);
-  LocalMultiplayerHandler* connection = Connection();
-  if (!slot || slot->IsPlaced || !connection) return;
-  const auto action = answer.find(MultiplayerHandler::K_InviteAction);
-  const bool accepted = action != answer.end() && action->is_string() && *action == MultiplayerHandler::V_Accept;
-  if (!accepted || !connection->PlayersData.contains(userId)) {
-    FreeSlot(*slot);
-    if (connection->PlayersData.contains(userId)) nearby_.push_back(userId);
-  } else {
-    slot->IsPlaced = true;
-    connection->SendInviteResponseConfirmation(userId);
-    MatchSettings::Current().IsPlayingWithFriend = true;
-    // Admitting the player reports it as entered, which sends the seat list.
-    connection->UserSlotConfirmed(userId);
+  if (closing_ || !Contains(joined_, userId) || Contains(invited_, userId)) return false;
+  for (int slot = 0; slot < MultiplayerSlotHandler::kSlotCount; ++slot) {
+    if (!slotHandler_->ProfileAt(slot).IsFree()) continue;
+    const bool invited = slotHandler_->InviteIntoSlot(slot, userId);
+    // Nobody may start while an invitation is unanswered.
+    slotHandler_->CheckIfAllReady();
+    return invited;
   }
-  ShowSlots();
-  ShowNearbyPlayers();
-  CheckIfAllReady();
-}
-
-void LocalMultiplayerRoomHost::OnReadyAnswer(const std::string& userId, const nlohmann::json& answer) {
-  if (Slot* slot = SlotOf(userId); slot && slot->IsPlaced) {
-    const auto ready = answer.find("R");
-    slot->IsReady = ready != answer.end() && ready->is_string() && *ready == "1";
-    ShowSlots();
-  }
-  CheckIfAllReady();
+  return false;
 }
 
 void LocalMultiplayerRoomHost::OnUserEnteredOrLeft(const std::string& userId, bool entered) {
   if (closing_) return;
-  Slot* slot = SlotOf(userId);
   if (!entered) {
-    if (slot) FreeSlot(*slot);
-    std::erase(nearby_, userId);
-  } else if (slot) {
+    std::erase(joined_, userId);
+    slotHandler_->OnFriendDisconnected(userId);
+    ShowNearbyPlayers();
+  } else if (const int slot = slotHandler_->SlotOf(userId); slot >= 0) {
     // A player back on a new connection (its app restarted) starts its lobby anew, not ready.
-    slot->IsReady = false;
+    slotHandler_->slots[static_cast<std::size_t>(slot)].isReady = false;
+    slotHandler_->CheckIfAllReady();
+    ShowSlots();
   }
-  ShowSlots();
-  ShowNearbyPlayers();
-  CheckIfAllReady();
-  SendSeatList();
+  SendOnlinePlayerData(*slotHandler_);
 }
 
-void LocalMultiplayerRoomHost::FreeSlot(Slot& slot) { slot = Slot{}; }
-
-bool LocalMultiplayerRoomHost::IsReady() const {
-  return std::all_of(slots_.begin(), slots_.end(), [](const Slot& slot) { return !slot.IsInvited || (slot.IsPlaced && slot.IsReady); });
-}
-
-void LocalMultiplayerRoomHost::CheckIfAllReady() {
+void LocalMultiplayerRoomHost::OnReadyStatusChange(bool ready) {
   if (closing_) return;
-  const bool ready = IsReady();
+  ready_ = ready;
   if (startButtonText_) startButtonText_->text = ready ? kStartText : kNotReadyText;
   EnableStart(ready);
 }
@@ -215,31 +190,6 @@ void LocalMultiplayerRoomHost::EnableStart(bool enabled) {
   if (auto* picture = startButton_->gameObject().GetComponent<engine::Image>()) picture->sprite = enabled ? kEnabledSprite : kDisabledSprite;
 }
 
-void LocalMultiplayerRoomHost::SendSeatList() {
-  MultiplayerDataController* controller = MultiplayerDataController::Instance();
-  LocalMultiplayerHandler* connection = Connection();
-  if (!controller || !connection) return;
-  MakeOrRenumberBotSeats(controller->BotPlayers);
-  std::vector<OnlinePlayerData> seats;
-  OnlinePlayerData own;
-  own.userId = connection->UserId;
-  own.profile = LocalPlayer::Current().shortProfile;
-  seats.push_back(std::move(own));
-  for (std::size_t position = 1; position < kSeatCount; ++position) {
-    const Slot& slot = slots_[kSlotsBySeatPosition[position - 1]];
-    if (!slot.IsPlaced) {
-      seats.push_back(controller->BotPlayers[position]);
-      continue;
-    }
-    OnlinePlayerData seat;
-    seat.userId = slot.userId;
-    seat.profile = slot.profile;
-    seat.isConnected = true;
-    seats.push_back(std::move(seat));
-  }
-  controller->SetSeatsAndPublish(std::move(seats));
-}
-
 void LocalMultiplayerRoomHost::LoadScene() {
   LocalMultiplayerHandler* connection = Connection();
   MultiplayerDataController* controller = MultiplayerDataController::Instance();
@@ -248,9 +198,11 @@ void LocalMultiplayerRoomHost::LoadScene() {
   EnableStart(false);
   // Players who joined but were not seated would wait for a slot that never comes.
   if (connection) {
-    for (const std::string& user : nearby_) connection->SendSearchStartOrHostClosedCommand(user, false);
+    for (const std::string& user : joined_) {
+      if (slotHandler_->SlotOf(user) < 0) connection->SendSearchStartOrHostClosedCommand(user, false);
+    }
   }
-  SendSeatList();
+  SendOnlinePlayerData(*slotHandler_);
   controller->IsMultiplayer = connection && !connection->DisconnectIfSinglePlayerOrSendSceneLoadCommand();
   // The host does not hear its own scene-load command: it loads the match at once.
   matchToLoad_ = true;
@@ -266,13 +218,22 @@ void LocalMultiplayerRoomHost::LoadScene() {
 
 void LocalMultiplayerRoomHost::ShowSlots() {
   engine::GameObject& root = gameObject();
-  for (std::size_t k = 0; k < slots_.size(); ++k) {
-    const Slot& slot = slots_[k];
-    const std::string path = "Panel/Seats/Slot" + std::to_string(k);
-    if (engine::Text* name = TextAt(root, path + "/Name")) name->text = slot.userId.empty() ? kEmptySlotText : NameOf(slot.profile);
-    if (engine::Text* state = TextAt(root, path + "/State")) {
-      state->text = slot.userId.empty() ? "COMPUTER PLAYS" : !slot.IsPlaced ? "INVITED" : slot.IsReady ? "READY" : "NOT READY";
+  const LocalMultiplayerHandler* connection = Connection();
+  for (int k = 0; k < MultiplayerSlotHandler::kSlotCount; ++k) {
+    const LobbySlot& slot = slotHandler_->ProfileAt(k);
+    std::string name = kEmptySlotText;
+    std::string state = "COMPUTER PLAYS";
+    if (slot.IsPlaced()) {
+      name = NameOf(slot.profile);
+      state = slot.isReady ? "READY" : "NOT READY";
+    } else if (!slot.IsFree() && !slot.IsBot()) {
+      const auto details = connection ? connection->PlayersData.find(slot.userId) : decltype(connection->PlayersData)::const_iterator{};
+      if (connection && details != connection->PlayersData.end()) name = NameOf(details->second.profile);
+      state = "INVITED";
     }
+    const std::string path = "Panel/Seats/Slot" + std::to_string(k);
+    if (engine::Text* shownName = TextAt(root, path + "/Name")) shownName->text = name;
+    if (engine::Text* shownState = TextAt(root, path + "/State")) shownState->text = state;
   }
 }
 
@@ -285,11 +246,15 @@ void LocalMultiplayerRoomHost::ShowNearbyPlayers() {
     if (child.get() != playerRef_) old.push_back(child.get());
   }
   for (engine::GameObject* row : old) world.Destroy(row);
-  LocalMultiplayerHandler* connection = Connection();
-  const bool slotFree = std::any_of(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.userId.empty(); });
-  for (const std::string& user : nearby_) {
-    const auto details = connection ? connection->PlayersData.find(user) : decltype(connection->PlayersData)::iterator{};
-    if (!connection || details == connection->PlayersData.end()) continue;
+  const LocalMultiplayerHandler* connection = Connection();
+  bool slotFree = false;
+  for (int k = 0; k < MultiplayerSlotHandler::kSlotCount; ++k) slotFree = slotFree || slotHandler_->ProfileAt(k).IsFree();
+  bool anyListed = false;
+  for (const std::string& user : joined_) {
+    if (Contains(invited_, user) || !connection) continue;
+    const auto details = connection->PlayersData.find(user);
+    if (details == connection->PlayersData.end()) continue;
+    anyListed = true;
     engine::GameObject& row = GetClonedSibling(*playerRef_);
     row.SetName("Player " + user);
     if (engine::Text* name = TextAt(row, "Name")) name->text = NameOf(details->second.profile);
@@ -304,7 +269,7 @@ void LocalMultiplayerRoomHost::ShowNearbyPlayers() {
         },
         [](engine::GameObject&) { SoundController::ButtonClick(); });
   }
-  if (engine::GameObject* empty = gameObject().Find("Panel/NearbyEmpty")) empty->SetActive(nearby_.empty());
+  if (engine::GameObject* empty = gameObject().Find("Panel/NearbyEmpty")) empty->SetActive(!anyListed);
 }
 
 void LocalMultiplayerRoomHost::Close() {

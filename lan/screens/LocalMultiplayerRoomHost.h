@@ -1,26 +1,25 @@
 #pragma once
 // The host's room on the local network: this device announces the room and is its master. The
-// players whose devices have joined are listed as nearby; inviting one places it in the next free
-// slot (on the local network an invitation is accepted at once), and the player enters the room
-// when the slot is confirmed. Empty slots are played by the computer. Start loads the match for
-// everybody in the room; closed without a match, the device leaves the local network.
-#include <array>
+// devices that have joined are listed as players nearby; inviting one places it in the next free
+// slot of the lobby's slot handler (on the local network an invitation is accepted at once), and
+// the player enters the room when its slot is confirmed. Empty slots are played by the computer.
+// Start loads the match for everybody in the room; closed without a match, the device leaves the
+// local network.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "shell/screens/FadingUI.h"
 
 namespace engine {
-class Text;
 class Button;
+class Text;
 }  // namespace engine
 
 namespace quorrel {
 
 class LocalMultiplayerHandler;
+class MultiplayerSlotHandler;
 
 class LocalMultiplayerRoomHost : public engine::Cloneable<LocalMultiplayerRoomHost, FadingUI<LocalMultiplayerRoomHost>> {
  public:
@@ -33,15 +32,6 @@ class LocalMultiplayerRoomHost : public engine::Cloneable<LocalMultiplayerRoomHo
   static constexpr const char* kDisabledSprite = "UI/Button_Grey";
   static constexpr const char* kNoNetworkText = "The local network cannot be used: the match is played against the computer.";
 
-  // A seat the host fills: slot 0 sits opposite the host (the partner in 2v2), slots 1 and 2 beside.
-  struct Slot {
-    std::string userId;  // empty while free
-    nlohmann::json profile;
-    bool IsInvited = false;  // invited, confirmation pending or confirmed
-    bool IsPlaced = false;   // the invitation was accepted and confirmed
-    bool IsReady = false;
-  };
-
   static LocalMultiplayerRoomHost* ShowUI();
 
   LocalMultiplayerRoomHost() = default;
@@ -51,13 +41,13 @@ class LocalMultiplayerRoomHost : public engine::Cloneable<LocalMultiplayerRoomHo
   void SetConfirmCallBack(std::function<void()> action) { confirmCallback_ = std::move(action); }
   // "Start" or "Close".
   void OnButtonPressed(const engine::GameObject& control);
-  // Invites a nearby player into the next free slot; false when none is free or the player is
-  // already seated.
+  // Invites a player nearby into the next free slot; false when none is free or the player is
+  // not nearby.
   bool InviteIntoFreeSlot(const std::string& userId);
   void LoadScene();
 
-  const std::array<Slot, 3>& Slots() const { return slots_; }
-  bool IsReady() const;
+  MultiplayerSlotHandler& Slots() { return *slotHandler_; }
+  bool IsReady() const { return ready_; }
 
  protected:
   void Awake() override;
@@ -66,25 +56,23 @@ class LocalMultiplayerRoomHost : public engine::Cloneable<LocalMultiplayerRoomHo
 
  private:
   LocalMultiplayerHandler* Connection() const;
-  Slot* SlotOf(const std::string& userId);
-  void OnInvitationAnswer(const std::string& userId, const nlohmann::json& answer);
-  void OnReadyAnswer(const std::string& userId, const nlohmann::json& answer);
+  void OnDetails(const std::string& userId);
   void OnUserEnteredOrLeft(const std::string& userId, bool entered);
-  void FreeSlot(Slot& slot);
-  void SendSeatList();
+  void OnReadyStatusChange(bool ready);
   void ShowSlots();
   void ShowNearbyPlayers();
-  void CheckIfAllReady();
   void EnableStart(bool enabled);
   void Close();
 
-  std::array<Slot, 3> slots_{};
-  std::vector<std::string> nearby_;  // joined devices not seated, in the order their details came
+  MultiplayerSlotHandler* slotHandler_ = nullptr;
+  std::vector<std::string> joined_;   // every device whose details came, in that order
+  std::vector<std::string> invited_;  // those of them in a slot
   std::vector<std::function<void()>> unsubscribe_;
   std::function<void()> confirmCallback_;
   engine::Text* startButtonText_ = nullptr;
   engine::Button* startButton_ = nullptr;
   engine::GameObject* playerRef_ = nullptr;
+  bool ready_ = false;
   bool matchToLoad_ = false;
   bool closing_ = false;
 };

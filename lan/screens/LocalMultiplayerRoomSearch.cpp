@@ -10,7 +10,8 @@
 #include "lan/LocalMultiplayerHandler.h"
 #include "lan/LocalNetworkDiscovery.h"
 #include "lan/screens/HostedRoomElement.h"
-#include "lan/screens/JoinedRoomLobby.h"
+#include "multiplayer/lobby/LobbyLook.h"
+#include "multiplayer/lobby/MultiplayerInvitedUI.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -18,11 +19,6 @@ namespace quorrel {
 namespace {
 
 LocalMultiplayerHandler* LanConnection() { return dynamic_cast<LocalMultiplayerHandler*>(MultiplayerHandler::Instance()); }
-
-engine::Text* TextAt(engine::GameObject& root, const char* path) {
-  engine::GameObject* object = root.Find(path);
-  return object ? object->GetComponent<engine::Text>() : nullptr;
-}
 
 }  // namespace
 
@@ -150,8 +146,10 @@ void LocalMultiplayerRoomSearch::OnJoined(bool joined, const nlohmann::json& ann
     return;
   }
   joined_ = true;
-  const std::function<void()> confirm = confirmCallback_;
-  Close([announcement, confirm] { ShowJoinedRoomLobby(announcement, confirm); });
+  // The invited lobby shows the host until it gives this player a slot, then loads the match.
+  Close([announcement] {
+    if (MultiplayerInvitedUI* lobby = MultiplayerInvitedUI::ShowUI()) lobby->SetData(announcement);
+  });
 }
 
 void LocalMultiplayerRoomSearch::Close(std::function<void()> action) {

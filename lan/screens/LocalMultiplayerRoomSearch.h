@@ -1,8 +1,8 @@
 #pragma once
 // The rooms hosted nearby, as their announcements are heard: the host's name and the rules, live,
 // a host not heard for 5 s dropped. Join connects to the host; once connected the list closes and
-// the invited lobby shows the host, in LAN mode, until the host gives this player a slot. Closed
-// without joining, the device leaves the local network.
+// the invited lobby shows the host, in LAN mode, until the host gives this player a slot; that
+// lobby loads the match. Closed without joining, the device leaves the local network.
 #include <functional>
 #include <map>
 #include <string>
@@ -37,7 +37,6 @@ class LocalMultiplayerRoomSearch
   LocalMultiplayerRoomSearch(const LocalMultiplayerRoomSearch& other)
       : engine::Cloneable<LocalMultiplayerRoomSearch, FadingUI<LocalMultiplayerRoomSearch>>(other) {}
 
-  void SetConfirmCallBack(std::function<void()> action) { confirmCallback_ = std::move(action); }
   void OnButtonPressed(const engine::GameObject& control);
   // Lists the hosts heard (every announcement, and every status step with the last map).
   void OnBroadcastEvent(const HeardHosts& map);
@@ -61,7 +60,6 @@ class LocalMultiplayerRoomSearch
   engine::Text* statusText_ = nullptr;
   engine::Text* noticeText_ = nullptr;
   engine::GameObject* hostRef_ = nullptr;
-  std::function<void()> confirmCallback_;
   int broadcastSubscription_ = 0;
   int dots_ = 1;
   bool listening_ = false;
