@@ -17,6 +17,7 @@
 #include "lan/LanConnection.h"
 #include "lan/LocalMultiplayerHandler.h"
 #include "lan/LocalNetworkDiscovery.h"
+#include "lan/screens/HostLostNotice.h"
 #include "lan/screens/LanScreens.h"
 #include "lan/screens/LocalMultiplayerRoomHost.h"
 #include "lan/screens/LocalMultiplayerRoomSearch.h"
@@ -25,7 +26,10 @@
 #include "multiplayer/lobby/LobbyScreens.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "shell/menu/MainMenuUI.h"
+#include "multiplayer/sync/MatchDevice.h"
 #include "shell/menu/Scenes.h"
+#include "shell/screens/PopupUI.h"
+#include "table/scene/TableScene.h"
 #include "table/match/MatchSettings.h"
 
 namespace quorrel {
@@ -81,12 +85,16 @@ struct Phone {
 
 class LanScreensTest : public ::testing::Test {
  protected:
-  Phone& Add(const std::string& userId) {
+  // realTable: the match is played on the table; else loading it is only counted.
+  Phone& Add(const std::string& userId, bool realTable = false) {
     phones_.push_back(std::make_unique<Phone>(userId));
     Phone& phone = *phones_.back();
     phone.On([&] {
       engine::Device& device = phone.harness.device();
-      RegisterScenes(device.Scenes(), [&phone](engine::World&) { ++phone.tableLoads; });
+      RegisterScenes(device.Scenes(), [&phone, realTable](engine::World& world) {
+        ++phone.tableLoads;
+        if (realTable) BuildTableScene(world);
+      });
       InstallLobbyScreens(device);
       InstallLanScreens(device);
       LanEndpoint::Current().port = 0;
@@ -130,7 +138,38 @@ class LanScreensTest : public ::testing::Test {
   // The phones step on a shared virtual clock; the packets between them travel in real time.
   void Step() {
     std::this_thread::sleep_for(std::chrono::microseconds(300));
-    for (auto& phone : phones_) phone->harness.Step();
+    for (auto& phone : phones_) {
+      phone->harness.Step();
+      phone->On([] { PressPlayForLocalSeat(); });
+    }
+  }
+  // The host's room with these guests seated and ready, started.
+  void StartMatch(Phone& host, const std::vector<Phone*>& guests) {
+    for (Phone* guest : guests) OpenRoomList(*guest);
+    OpenHostRoom(host);
+    const std::string room = "Host " + host.Address();
+    for (Phone* guest : guests) {
+      ASSERT_TRUE(RunUntil([&] { return guest->Shows(room); }, 3));
+      guest->TapIn(room, "Join");
+      ASSERT_TRUE(RunUntil([&] { return host.Shows("Player " + guest->userId); }, 3));
+      host.TapIn("Player " + guest->userId, "Invite");
+      ASSERT_TRUE(RunUntil([&] { return guest->TextOf("Status") == MultiplayerInvitedUI::kPressReady; }, 3));
+      guest->Tap("Ready");
+    }
+    ASSERT_TRUE(RunUntil([&] { return host.TextIn("Start", "Label") == LocalMultiplayerRoomHost::kStartText; }, 3));
+    host.Tap("Start");
+    ASSERT_TRUE(RunUntil([&] {
+      return std::all_of(phones_.begin(), phones_.end(), [](const auto& phone) { return phone->tableLoads == 1; });
+    }, 5));
+  }
+  std::string PopupTitle(Phone& phone) {
+    return phone.On([] {
+      const PopupUI* popup = PopupUI::Instance();
+      return popup && !popup->gameObject().IsDestroyed() && popup->titleText ? popup->titleText->text : std::string();
+    });
+  }
+  void Remove(Phone& phone) {
+    std::erase_if(phones_, [&](const auto& held) { return held.get() == &phone; });
   }
   bool RunUntil(const std::function<bool()>& condition, double seconds) {
     for (double t = 0; t < seconds; t += kFrame) {
@@ -311,6 +350,64 @@ TEST_F(LanScreensTest, FourPhonesMeetThroughTheScreensAndLoadOneMatchTogether) {
     ASSERT_NE(phone->Lan(), nullptr) << "the local network is kept for the match";
   }
   EXPECT_FALSE(host.Lan()->Discovery()->IsBroadcasting()) << "a started room takes no newcomers";
+}
+
+TEST_F(LanScreensTest, APlayerNotSeatedWhenTheHostStartsIsToldTheGameClosed) {
+  Phone& dan = Add("dan");
+  Phone& eve = Add("eve");
+  for (Phone* guest : {&dan, &eve}) OpenRoomList(*guest);
+  Phone& host = Add("ann");
+  OpenHostRoom(host);
+  const std::string room = "Host " + host.Address();
+  for (Phone* guest : {&dan, &eve}) {
+    ASSERT_TRUE(RunUntil([&] { return guest->Shows(room); }, 3));
+    guest->TapIn(room, "Join");
+  }
+  ASSERT_TRUE(RunUntil([&] { return host.Shows("Player dan") && host.Shows("Player eve"); }, 3));
+  host.TapIn("Player dan", "Invite");
+  ASSERT_TRUE(RunUntil([&] { return dan.TextOf("Status") == MultiplayerInvitedUI::kPressReady; }, 3));
+  dan.Tap("Ready");
+  ASSERT_TRUE(RunUntil([&] { return host.TextIn("Start", "Label") == LocalMultiplayerRoomHost::kStartText; }, 3));
+  host.Tap("Start");
+  ASSERT_TRUE(RunUntil([&] { return PopupTitle(eve) == "GAME CLOSED"; }, 3)) << "the unseated player is not left waiting";
+  EXPECT_TRUE(RunUntil([&] { return dan.tableLoads == 1 && host.tableLoads == 1; }, 3));
+  EXPECT_EQ(eve.tableLoads, 0);
+}
+
+TEST_F(LanScreensTest, AHostWhoLeavesTheRoomEndsTheLobbyOfThoseWaiting) {
+  Phone& bob = Add("bob");
+  OpenRoomList(bob);
+  Phone& host = Add("ann");
+  OpenHostRoom(host);
+  const std::string room = "Host " + host.Address();
+  ASSERT_TRUE(RunUntil([&] { return bob.Shows(room); }, 3));
+  bob.TapIn(room, "Join");
+  ASSERT_TRUE(RunUntil([&] { return host.Shows("Player bob"); }, 3));
+  host.TapIn("Player bob", "Invite");
+  ASSERT_TRUE(RunUntil([&] { return bob.TextOf("Status") == MultiplayerInvitedUI::kPressReady; }, 3));
+  host.Tap("Close");
+  ASSERT_TRUE(RunUntil([&] { return PopupTitle(bob) == "GAME CLOSED"; }, 3));
+  EXPECT_EQ(host.Lan(), nullptr);
+  Run(0.5);  // slid in
+  bob.Tap("Yes");
+  Run(1);
+  EXPECT_FALSE(bob.Shows("MultiplayerInvitedUI"));
+  EXPECT_EQ(bob.Lan(), nullptr) << "the lobby closed without a match: off the local network";
+}
+
+TEST_F(LanScreensTest, AHostGoneDuringTheMatchIsToldAndThePlayerPlaysOnAsItsOwnMaster) {
+  Phone& bob = Add("bob", /*realTable=*/true);
+  Phone& host = Add("ann", /*realTable=*/true);
+  StartMatch(host, {&bob});
+  const auto turn = [&] { return bob.On([] { return MultiplayerDataController::Instance()->turnCounter; }); };
+  ASSERT_TRUE(RunUntil([&] { return turn() >= 3; }, 60)) << "the match is under way";
+  EXPECT_EQ(PopupTitle(bob), "");
+
+  Remove(host);  // the app is closed: its connection goes
+  ASSERT_TRUE(RunUntil([&] { return PopupTitle(bob) == kHostLostTitle; }, 3));
+  EXPECT_TRUE(bob.Lan()->IsMaster());
+  const int before = turn();
+  EXPECT_TRUE(RunUntil([&] { return turn() > before + 2; }, 60)) << "the computer plays the host's seat and the match goes on";
 }
 
 }  // namespace
