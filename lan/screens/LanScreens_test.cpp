@@ -23,6 +23,8 @@
 #include "lan/screens/LocalMultiplayerRoomSearch.h"
 #include "multiplayer/LocalPlayer.h"
 #include "multiplayer/lobby/MultiplayerInvitedUI.h"
+#include "multiplayer/matchmaking/ChatServiceHandler.h"
+#include "platform/chat/InProcessChatService.h"
 #include "multiplayer/lobby/LobbyScreens.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "shell/menu/MainMenuUI.h"
@@ -190,12 +192,23 @@ class LanScreensTest : public ::testing::Test {
     return true;
   }
 
+  platform::chat::InProcessChatService chat_;  // outlives the phones that use it
   std::vector<std::unique_ptr<Phone>> phones_;
 };
 
 TEST_F(LanScreensTest, TheChoiceFromTheMenuHostsAfterTheRulesOrListsRoomsAndCloseLeavesTheLocalNetwork) {
   Phone& phone = Add("ann");
-  phone.On([] { MatchSettings::Current().AllowPause = true; });
+  ChatServiceHandler* online = phone.On([&] {
+    MatchSettings::Current().AllowPause = true;
+    engine::World& world = phone.harness.device().GetWorld();
+    engine::GameObject& carrier = world.Create("Multiplayer");
+    world.KeepAcrossScenes(carrier);
+    auto* connection = &carrier.AddComponent<ChatServiceHandler>();
+    connection->clientFactory = [this] { return chat_.NewClient(); };
+    carrier.AddComponent<MultiplayerDataController>();
+    return connection;
+  });
+  const auto onlineIsCurrent = [&] { return phone.On([&] { return MultiplayerHandler::Instance() == online && online->Enabled(); }); };
   phone.Tap("PlayWithFriends");
   Run(0.4);
   ASSERT_TRUE(phone.Shows("LocalMultiplayerModeSelection"));
@@ -219,6 +232,7 @@ TEST_F(LanScreensTest, TheChoiceFromTheMenuHostsAfterTheRulesOrListsRoomsAndClos
   Run(0.6);
   EXPECT_FALSE(phone.Shows("LocalMultiplayerRoomSearch"));
   EXPECT_EQ(phone.Lan(), nullptr) << "closed without joining: off the local network";
+  EXPECT_TRUE(onlineIsCurrent()) << "and back on the chat service";
 
   OpenHostRoom(phone, /*team=*/true);
   EXPECT_EQ(phone.On([] { return MatchSettings::Current().Mode; }), GameMode::LAN);
@@ -231,6 +245,7 @@ TEST_F(LanScreensTest, TheChoiceFromTheMenuHostsAfterTheRulesOrListsRoomsAndClos
   Run(0.6);
   EXPECT_FALSE(phone.Shows("LocalMultiplayerRoomHost"));
   EXPECT_EQ(phone.Lan(), nullptr);
+  EXPECT_TRUE(onlineIsCurrent());
   EXPECT_EQ(phone.tableLoads, 0);
 }
 
