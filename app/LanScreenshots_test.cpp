@@ -8,6 +8,7 @@
 #include "lan/screens/LocalMultiplayerRoomHost.h"
 #include "lan/screens/LocalMultiplayerRoomSearch.h"
 #include "multiplayer/LocalPlayer.h"
+#include "multiplayer/lobby/MultiplayerInvitedUI.h"
 #include "shell/menu/MainMenuUI.h"
 #include "table/match/MatchSettings.h"
 
@@ -81,6 +82,20 @@ TEST_P(LanScreenshots, AHostRoomWithAnInvitedAReadyAndANearbyPlayer) {
   harness.Advance(0.6);
   Shoot("lan_host_room");
   EXPECT_FALSE(room->IsReady()) << "an invited player has not answered";
+}
+
+TEST_P(LanScreenshots, AJoinedPlayerWaitingForASlot) {
+  OpenMenu();
+  ASSERT_NE(ConnectToLAN(LocalMultiplayerHandler::kClient), nullptr);
+  MultiplayerInvitedUI* lobby = MultiplayerInvitedUI::ShowUI();
+  ASSERT_NE(lobby, nullptr);
+  Json host = Profile("Annabelle Longname-Smith");
+  host["I"] = "ann";
+  host["T"] = "012";
+  lobby->SetData(host);
+  harness.Advance(0.6);
+  Shoot("lan_joined_lobby");
+  EXPECT_EQ(MatchSettings::Current().Mode, GameMode::LAN);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LanScreenshots, ::testing::ValuesIn(testing::kShotSizes), testing::SizeName);
