@@ -1,6 +1,5 @@
 #include "lan/screens/LocalMultiplayerRoomSearch.h"
 
-#include <vector>
 
 #include "engine/core/Device.h"
 #include "engine/core/World.h"
