@@ -6,6 +6,8 @@
 #include "multiplayer/LocalPlayer.h"
 #include "multiplayer/RoomType.h"
 #include "multiplayer/matchmaking/MatchSearchController.h"
+#include "multiplayer/seats/MultiplayerSlotHandler.h"
+#include "shell/screens/ComingSoonNotice.h"
 #include "shell/screens/PopupUI.h"
 #include "shell/screens/ScreenManager.h"
 #include "table/match/MatchSettings.h"
@@ -27,6 +29,11 @@ nlohmann::json LocalPlayerProfile() {
   if (!profile.is_object()) profile = nlohmann::json::object();
   if (const ProfileHandler* handler = ProfileHandler::Instance()) profile["L"] = std::to_string(handler->Profile().level);
   return profile;
+}
+
+void ClickSlot(MultiplayerSlotHandler& slots, int index) {
+  if (!slots.inviteSource.openInviteList) return ShowComingSoonNotice();
+  slots.OnProfileSlotClick(index);
 }
 
 void ShowEndingPopup(const SearchPopup& popup) {

@@ -12,6 +12,7 @@ class Text;
 
 namespace quorrel {
 
+class MultiplayerSlotHandler;
 struct SearchPopup;
 
 engine::Text* TextAt(engine::GameObject& root, const std::string& path);
@@ -19,6 +20,8 @@ engine::Text* TextAt(engine::GameObject& root, const std::string& path);
 void ShowRules(engine::GameObject& root);
 // The short profile other players see, with the level where this device knows it.
 nlohmann::json LocalPlayerProfile();
+// A slot's invite button: the invite list, or the notice that nobody can be invited yet.
+void ClickSlot(MultiplayerSlotHandler& slots, int index);
 // "GAME CLOSED" / "Host has closed the game.", and "Game has ended. Please start new game.": their
 // button removes every screen (back to the menu).
 void ShowGameClosedPopup();

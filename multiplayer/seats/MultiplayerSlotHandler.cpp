@@ -28,6 +28,9 @@ void MultiplayerSlotHandler::Awake() {
           [this](const std::string& sender, const Json& payload) { OnInvitationResponse(sender, payload); }),
       events.OnReadyStatusEvent.Subscribe(
           [this](const std::string& sender, const Json& payload) { OnReadyStatus(sender, payload); }),
+      events.OnUserStatusEvent.Subscribe([this](const std::string& user, int status) {
+        if (status == MultiplayerHandler::kOffline) OnFriendDisconnected(user);
+      }),
   };
 }
 
@@ -35,6 +38,7 @@ void MultiplayerSlotHandler::OnDestroy() {
   auto& events = MultiplayerHandler::Events();
   events.OnUserInvitationResponseEvent.Unsubscribe(subscriptions_.at(0));
   events.OnReadyStatusEvent.Unsubscribe(subscriptions_.at(1));
+  events.OnUserStatusEvent.Unsubscribe(subscriptions_.at(2));
   subscriptions_.clear();
 }
 

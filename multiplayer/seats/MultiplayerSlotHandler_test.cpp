@@ -148,9 +148,9 @@ TEST_F(SlotHandlerTest, ReadinessFollowsTheSlots) {
   slots->AddBots();
   EXPECT_TRUE(slots->ProfileAt(1).IsBot() && slots->ProfileAt(2).IsBot());
   EXPECT_TRUE(slots->CheckIfAllReady(false));
-  slots->OnFriendDisconnected("amy");
-  EXPECT_TRUE(slots->ProfileAt(0).IsFree());
-  EXPECT_FALSE(slots->CheckIfAllReady(false)) << "the friend who left";
+  MultiplayerHandler::Events().OnUserStatusEvent.Raise("amy", MultiplayerHandler::kOffline);
+  EXPECT_TRUE(slots->ProfileAt(0).IsFree()) << "the friend went offline";
+  EXPECT_FALSE(slots->CheckIfAllReady(false));
 }
 
 TEST_F(SlotHandlerTest, PermanentBotOpponentsSurviveRemovingBots) {
