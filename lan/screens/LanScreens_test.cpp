@@ -247,6 +247,14 @@ TEST_F(LanScreensTest, TheChoiceFromTheMenuHostsAfterTheRulesOrListsRoomsAndClos
   EXPECT_EQ(phone.Lan(), nullptr);
   EXPECT_TRUE(onlineIsCurrent());
   EXPECT_EQ(phone.tableLoads, 0);
+
+  // Started alone: played here against the computer, off the local network.
+  OpenHostRoom(phone);
+  phone.Tap("Start");
+  ASSERT_TRUE(RunUntil([&] { return phone.tableLoads == 1; }, 3));
+  EXPECT_FALSE(phone.On([] { return MultiplayerDataController::Instance()->IsMultiplayer; }));
+  EXPECT_EQ(phone.Lan(), nullptr);
+  EXPECT_TRUE(onlineIsCurrent());
 }
 
 TEST_F(LanScreensTest, TheListShowsEveryHostWithItsRulesDropsOneThatFellSilentAndSaysWhenAJoinFails) {
