@@ -81,5 +81,27 @@ TEST_F(TeamLobbyTest, ClosingTheLobbyTellsThePartnerTheGameClosed) {
   EXPECT_EQ(Find<MultiplayerInvitedUI>(pal), nullptr);
 }
 
+TEST_F(TeamLobbyTest, ASecondHostsConfirmationRefusesTheFirstAndOpensItsOwnLobby) {
+  LobbyPhone& first = Add("first");
+  LobbyPhone& second = Add("second");
+  LobbyPhone& pal = Add("pal");
+  std::string pick = "pal";
+  for (LobbyPhone* host : {&first, &second}) {
+    OpenTeamLobby(*host);
+    OfferFriends(Find<MultiplayerTeamUI>(*host)->Slots(), &pick);
+  }
+  TapAndRun(first, "Slot0", 1);
+  ASSERT_TRUE(RunUntil([&] { return Find<MultiplayerInvitedUI>(pal) != nullptr; }, 3));
+  Run(0.5);
+  TapAndRun(second, "Slot0", 1);
+  ASSERT_TRUE(RunUntil([&] {
+    const MultiplayerInvitedUI* lobby = Find<MultiplayerInvitedUI>(pal);
+    return lobby && lobby->InviterUserId() == "second";
+  }, 3));
+  Run(1);
+  EXPECT_TRUE(Find<MultiplayerTeamUI>(first)->Slots().ProfileAt(0).IsFree()) << "the first host was refused";
+  EXPECT_TRUE(Find<MultiplayerTeamUI>(second)->Slots().ProfileAt(0).IsPlaced());
+}
+
 }  // namespace
 }  // namespace quorrel
