@@ -101,7 +101,8 @@ TEST_P(LobbyScreenshots, TheCustomRoomWithItsSlotsFilled) {
   SeatFour();
   MultiplayerCustomRoomUI* room = MultiplayerCustomRoomUI::ShowUI();
   ASSERT_NE(room, nullptr);
-  harness.Advance(0.1);
+  harness.Advance(0.6);
+  Shoot("custom_room_free_slots");
   FillSlots(room->Slots());
   room->Slots().CheckIfAllReady();
   harness.Advance(0.6);

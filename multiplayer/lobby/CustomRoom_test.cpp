@@ -58,6 +58,12 @@ class CustomRoomTest : public testing::LobbyPhones {
     EXPECT_EQ(TextOf(host, "Start/Label"), MultiplayerCustomRoomUI::kNotReady) << "the friends are not ready yet";
     TapAndRun(amy, "Ready");
     EXPECT_EQ(TextOf(amy, "Status"), MultiplayerInvitedUI::kWaitingForStart);
+    EXPECT_EQ(TextOf(amy, "Ready/Label"), MultiplayerInvitedUI::kNotReady);
+    TapAndRun(amy, "Ready");  // changed her mind
+    EXPECT_EQ(TextOf(amy, "Status"), MultiplayerInvitedUI::kPressReady);
+    EXPECT_EQ(TextOf(amy, "Ready/Label"), MultiplayerInvitedUI::kReady);
+    ASSERT_TRUE(RunUntil([&] { return !room->Slots().ProfileAt(1).isReady; }, network)) << "her \"0\" reached the host";
+    TapAndRun(amy, "Ready");
     TapAndRun(ben, "Ready");
     ASSERT_TRUE(RunUntil([&] { return TextOf(host, "Start/Label") == MultiplayerCustomRoomUI::kStart; }, network));
 
@@ -118,6 +124,28 @@ TEST_F(CustomRoomTest, AHostAloneAtStartPlaysOfflineAgainstBots) {
   ASSERT_TRUE(RunUntil([&] { return host.tableLoads > 0; }, 3));
   EXPECT_FALSE(host.data->IsMultiplayer);
   EXPECT_EQ(RoomCards(host), cardsBefore - 1);
+}
+
+TEST_F(CustomRoomTest, AnEventsRoomHasBotOpponentsFromTheStartAndUsesNoRoomCard) {
+  LobbyPhone& host = Add("host");
+  const std::int32_t cardsBefore = RoomCards(host);
+  {
+    engine::DeviceScope scope(host.device());
+    MultiplayerCustomRoomUI* room = MultiplayerCustomRoomUI::ShowUI();
+    ASSERT_NE(room, nullptr);
+    room->SetConfirmCallBack([] { engine::CurrentDevice().Scenes().LoadScene(kTableScene); });
+    room->AddPermanentBotOpponents();
+    room->DontConsumeRoomCard();
+  }
+  Run(1);
+  MultiplayerCustomRoomUI* room = Find<MultiplayerCustomRoomUI>(host);
+  EXPECT_TRUE(room->Slots().ProfileAt(1).IsBot() && room->Slots().ProfileAt(2).IsBot());
+  TapAndRun(host, "RemoveBots");
+  EXPECT_TRUE(room->Slots().ProfileAt(1).IsBot()) << "the opponents stay";
+  TapAndRun(host, "AddBots");
+  TapAndRun(host, "Start");
+  ASSERT_TRUE(RunUntil([&] { return host.tableLoads > 0; }, 3));
+  EXPECT_EQ(RoomCards(host), cardsBefore);
 }
 
 }  // namespace

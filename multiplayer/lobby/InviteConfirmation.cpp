@@ -22,6 +22,7 @@ using Json = nlohmann::json;
 // The hosts whose invitation this device accepted and has not refused since.
 struct AcceptedHosts {
   std::set<std::string> ids;
+  bool installed = false;
   static AcceptedHosts& Current() { return engine::Device::Current().Static<AcceptedHosts>(); }
 };
 
@@ -73,6 +74,9 @@ void RefuseInvitation(const std::string& hostId) {
 
 void InstallInviteConfirmation(engine::Device& device) {
   engine::DeviceScope scope(device);
+  AcceptedHosts& hosts = AcceptedHosts::Current();
+  if (hosts.installed) return;  // one lobby per confirmation however often the screens are installed
+  hosts.installed = true;
   MultiplayerHandler::Events().OnInviteConfirmedEvent.Subscribe(HandleFriendInviteConfirmation);
 }
 

@@ -127,7 +127,8 @@ class LobbyPhones : public ::testing::Test {
 
   void Step() {
     service_.AdvanceTime(kLobbyFrame);
-    if (xmppServer_) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    // A real server answers in real time: each frame leaves it a moment.
+    if (xmppServer_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     for (auto& phone : phones_) {
       phone->harness.Step();
       if (phone->autoplay) {

@@ -11,6 +11,7 @@
 #include "multiplayer/lobby/InviteConfirmation.h"
 #include "multiplayer/lobby/LobbyLook.h"
 #include "multiplayer/lobby/MultiplayerJoiningUI.h"
+#include "multiplayer/matchmaking/ChannelNames.h"
 #include "multiplayer/matchmaking/MatchSearchController.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/SeatList.h"
@@ -125,8 +126,8 @@ void MultiplayerInvitedUI::SetData(const Json& data) {
       break;
     case GameMode::Custom: {
       const Json room = data.value("R", Json());
-      if (!connection || !room.is_string() || room.get<std::string>().empty()) {
-        engine::DeviceLog().Warning("Invited lobby: the custom room's confirmation names no room");
+      if (!connection || !room.is_string() || !IsUsableRoomName(room.get<std::string>())) {
+        engine::DeviceLog().Warning("Invited lobby: the custom room's confirmation names no usable room");
         break;
       }
       connection->JoinNewRoomAndLeaveOlder(room.get<std::string>(), {});

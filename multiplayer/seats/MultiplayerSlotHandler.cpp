@@ -113,11 +113,14 @@ bool MultiplayerSlotHandler::InviteIntoSlot(int index, const std::string& userId
 
 void MultiplayerSlotHandler::OnInvitationResponse(const std::string& sender, const Json& payload) {
   const int index = SlotOf(sender);
-  if (index < 0 || !slots[static_cast<std::size_t>(index)].isInvited || slots[static_cast<std::size_t>(index)].IsPlaced()) {
-    // Only a player this lobby invited and has not placed yet may answer.
+  if (index < 0 || !slots[static_cast<std::size_t>(index)].isInvited) {
+    // Only a player this lobby invited may answer.
     return Ignore(sender, "an invitation answer");
   }
   LobbySlot& slot = slots[static_cast<std::size_t>(index)];
+  const bool acceptance = payload.is_object() && payload.value("A", Json()) == std::string(MultiplayerHandler::V_Accept);
+  // A placed player may still withdraw (another host's room took them); accepting again changes nothing.
+  if (slot.IsPlaced() && acceptance) return Ignore(sender, "a repeated acceptance");
   std::optional<Json> profile;
   if (inviteSource.profileOf) {
     profile = inviteSource.profileOf(sender);
@@ -127,7 +130,7 @@ void MultiplayerSlotHandler::OnInvitationResponse(const std::string& sender, con
       profile = known->second.profile;
     }
   }
-  const bool accepted = payload.is_object() && payload.value("A", Json()) == std::string(MultiplayerHandler::V_Accept) && profile;
+  const bool accepted = acceptance && !slot.IsPlaced() && profile;
   if (accepted) {
     slot.showLoader = false;
     slot.showPlus = false;

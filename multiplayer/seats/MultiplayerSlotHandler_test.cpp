@@ -98,6 +98,9 @@ TEST_F(SlotHandlerTest, AnAcceptedInvitationPlacesTheFriendAndConfirmsOnce) {
   Answer("amy", "S", {{"R", "0"}});
   EXPECT_FALSE(slot.isReady);
   EXPECT_FALSE(lastReady.value());
+
+  Answer("amy", "I", {{"A", "N"}});  // withdrawn: another host's room took her
+  EXPECT_TRUE(slot.IsFree());
 }
 
 TEST_F(SlotHandlerTest, AnswersThatDoNotCountLeaveOrFreeTheSlot) {
