@@ -50,11 +50,10 @@ struct LeaderboardDevice {
   CloudConnection* connection = nullptr;
   CloudLeaderboardHandler* handler = nullptr;
 
-  // An empty database: a new one in this device's data directory.
+  // On the embedded backend; an empty database: a new one in this device's data directory.
   LeaderboardDevice(const std::filesystem::path& database, const SharedClock& clock, const std::string& name = "board",
                     const std::string& adminEmail = kTestAdminEmail)
       : harness({.name = name}) {
-    engine::DeviceScope scope(harness.device());
     ::cloud::ServerSettings settings;
     settings.adminEmail = adminEmail;
     settings.passwordCost = {.passes = 1, .memoryBytes = 64 * 1024};
@@ -62,10 +61,19 @@ struct LeaderboardDevice {
     auto client = platform::cloud::EmbeddedCloudClient::Open(database.empty() ? harness.DataDir() / "Cloud.sqlite" : database,
                                                              std::move(settings));
     EXPECT_TRUE(client.ok()) << (client.ok() ? "" : client.error().message);
-    if (!client.ok()) return;
+    if (client.ok()) Connect(std::move(client).value(), clock);
+  }
+  // On any client, such as HTTP to a real server; the device's clock may differ from the server's.
+  LeaderboardDevice(std::unique_ptr<platform::cloud::CloudClient> client, const SharedClock& clock, const std::string& name)
+      : harness({.name = name}) {
+    Connect(std::move(client), clock);
+  }
+
+  void Connect(std::unique_ptr<platform::cloud::CloudClient> client, const SharedClock& clock) {
+    engine::DeviceScope scope(harness.device());
     ServerClock::Install(std::make_shared<MovedServerClock>(clock));
     engine::GameObject& services = engine::DeviceWorld().Create("Services");
-    connection = &services.AddComponent<CloudConnection>(std::move(client).value(), false);
+    connection = &services.AddComponent<CloudConnection>(std::move(client), false);
     handler = &services.AddComponent<CloudLeaderboardHandler>();
   }
 
