@@ -1,5 +1,5 @@
-// Wins on the leaderboards: the server alone places them, in the period of its own clock, once
-// per win id, counting the player's wins itself. Prizes of finished periods: the server finds the
+// Wins on the leaderboards: the server alone places them (WinBatches), in the period of its own
+// clock, once per win id, counting the player's wins itself. Prizes of finished periods: the server finds the
 // caller's rank on the stored board and hands each one out once, whichever device asks.
 #include <algorithm>
 #include <optional>
@@ -9,6 +9,7 @@
 #include "server/cloud/api/RequestChecks.h"
 #include "server/cloud/api/Routes.h"
 #include "server/cloud/api/SecurityRules.h"
+#include "server/cloud/api/WinBatches.h"
 
 namespace cloud {
 
@@ -17,11 +18,7 @@ namespace {
 constexpr std::size_t kDefaultMaxPlayers = 50;
 constexpr std::size_t kLargestBoard = 1000;
 constexpr std::size_t kMaxProfileText = 256;
-// Optimistic attempts before a busy answer; each one that fails lost to a win that committed.
-constexpr int kMaxAttempts = 200;
-// Server-only collections, out of the clients' reach (the document rules know no such names).
-constexpr std::string_view kCountCollection = "leaderboard_counts";
-constexpr std::string_view kWinCollection = "leaderboard_wins";
+// Server-only, out of the clients' reach (the document rules know no such collection).
 constexpr std::string_view kPrizeCollection = "leaderboard_prizes";
 
 bool IsDailyBoard(std::string_view collection) { return collection.starts_with("daily_"); }
@@ -83,22 +80,6 @@ Checked<WinRequest> ParseWin(const ApiRequest& request) {
   return WinRequest{winId.get<std::string>(), body["profile"]};
 }
 
-std::int64_t StoredWins(const StoredDocument& document) {
-  const auto wins = document.fields.find("W");
-  return document.exists && wins != document.fields.end() && wins->is_number_integer() ? wins->get<std::int64_t>() : 0;
-}
-
-std::int64_t WinsOnBoard(const nlohmann::json& players, const std::string& uid) {
-  for (const auto& player : players) {
-    if (player["I"] == uid) return player["W"].get<std::int64_t>();
-  }
-  return 0;
-}
-
-ApiResponse Answer(const std::string& period, const nlohmann::json& players, std::int64_t wins, bool counted) {
-  return ApiResponse::Json(200, {{"period", period}, {"players", players}, {"wins", wins}, {"counted", counted}});
-}
-
 }  // namespace
 
 ApiResponse HandleLeaderboardWin(ApiContext& context, const ApiRequest& request, std::string_view collection) {
@@ -106,46 +87,8 @@ ApiResponse HandleLeaderboardWin(ApiContext& context, const ApiRequest& request,
   if (!IsLeaderboardCollection(collection)) return ApiResponse::Fail(404, "not_found");
   QUORREL_TAKE(caller, context.Authenticate(request));
   QUORREL_TAKE(win, ParseWin(request));
-  const std::string period = CurrentPeriod(context, collection);
-  const std::string& uid = caller.account.uid;
-  const DocKey board{std::string(collection), period};
-  const DocKey count{std::string(kCountCollection), board.collection + "-" + period + "-" + uid};
-  const DocKey marker{std::string(kWinCollection), count.id + "-" + win.winId};
-  const std::size_t maxPlayers = MaxPlayers(context);
-
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    auto seen = context.Store().ReadDocument(marker);
-    auto counted = context.Store().ReadDocument(count);
-    auto stored = context.Store().ReadDocument(board);
-    if (!seen) return context.Internal("win", seen.error()).Response();
-    if (!counted) return context.Internal("win", counted.error()).Response();
-    if (!stored) return context.Internal("win", stored.error()).Response();
-    auto storedPlayers = StoredPlayers(stored.value());
-    if (!storedPlayers) return context.Internal("win", engine::Error{"malformed board " + board.Text()}).Response();
-    nlohmann::json players = std::move(*storedPlayers);
-    if (seen.value().exists) return Answer(period, players, StoredWins(counted.value()), false);
-
-    // A board written before the server kept counts may know more wins than the count.
-    const std::int64_t wins = std::max(StoredWins(counted.value()), WinsOnBoard(players, uid)) + 1;
-    std::vector<DocWrite> writes = {
-        {.key = count, .fields = {{"W", wins}}, .ifVersion = counted.value().version},
-        {.key = marker, .fields = {{"W", wins}}, .ifExists = false},
-    };
-    if (auto placed = PlaceEntry(players, {{"I", uid}, {"P", win.profile}, {"W", wins}}, maxPlayers)) {
-      players = std::move(*placed);
-      writes.push_back({.key = board, .fields = {{"players", players}}, .ifVersion = stored.value().version});
-    }
-    auto committed = context.Store().Commit(writes, kMaxBodyBytes);
-    if (committed) {
-      ApiResponse response = Answer(period, players, wins, true);
-      response.uid = uid;
-      return response;
-    }
-    if (committed.error().message == kDocumentTooLarge) return ApiResponse::Fail(413, "too_large");
-    if (committed.error().message != kPreconditionFailed) return context.Internal("win", committed.error()).Response();
-  }
-  // Nothing was written: the client may send the same win id again.
-  return ApiResponse::Fail(503, "busy");
+  const DocKey board{std::string(collection), CurrentPeriod(context, collection)};
+  return AddBoardWin(context, board, {.uid = caller.account.uid, .winId = win.winId, .profile = win.profile}, MaxPlayers(context));
 }
 
 ApiResponse HandleLeaderboardPrize(ApiContext& context, const ApiRequest& request, std::string_view collection) {
