@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
+#include <algorithm>
 #include <vector>
 
 #include "server/cloud/api/BoardPlacement.h"
@@ -14,9 +14,12 @@ namespace cloud {
 
 namespace {
 
-// Server-only collections, out of the clients' reach (the document rules know no such names).
+// Server-only, out of the clients' reach (the document rules know no such collection): one
+// document per board, period and player, {"W": wins counted, "ids": the latest win ids}.
 constexpr std::string_view kCountCollection = "leaderboard_counts";
-constexpr std::string_view kWinCollection = "leaderboard_wins";
+// A client sends one win of a board at a time and again only until it is answered, so a win id
+// sent again is always among a player's latest few of the period.
+constexpr std::size_t kRememberedWinIds = 64;
 // Attempts of one batch before a busy answer; each one that fails lost to a commit of another
 // server process on the same database.
 constexpr int kMaxAttempts = 200;
@@ -64,8 +67,22 @@ struct Count {
   DocKey key;
   std::int64_t version = 0;
   std::int64_t wins = 0;
+  nlohmann::json ids = nlohmann::json::array();
   bool changed = false;
+
+  bool Knows(const std::string& winId) const { return std::find(ids.begin(), ids.end(), winId) != ids.end(); }
+  void Add(const std::string& winId) {
+    ids.push_back(winId);
+    if (ids.size() > kRememberedWinIds) ids.erase(ids.begin());
+    ++wins;
+    changed = true;
+  }
 };
+
+nlohmann::json StoredIds(const StoredDocument& document) {
+  const auto ids = document.fields.find("ids");
+  return document.exists && ids != document.fields.end() && ids->is_array() ? *ids : nlohmann::json::array();
+}
 
 void ApplyBatch(ApiContext& context, const DocKey& board, const std::vector<Pending*>& batch, std::size_t maxPlayers) {
   Storage& store = context.Store();
@@ -81,8 +98,6 @@ void ApplyBatch(ApiContext& context, const DocKey& board, const std::vector<Pend
       players = *found;
     }
     std::map<std::string, Count> counts;
-    std::set<std::string> markers;
-    std::vector<DocWrite> writes;
     std::vector<std::pair<std::int64_t, bool>> outcomes;  // wins, counted, by batch entry
     bool placed = false;
     std::optional<engine::Error> failure;
@@ -98,26 +113,14 @@ void ApplyBatch(ApiContext& context, const DocKey& board, const std::vector<Pend
         }
         // A board written before the server kept counts may know more wins than the count.
         const std::int64_t wins = std::max(StoredWins(read.value()), WinsOnBoard(players, win.uid));
-        count = counts.emplace(win.uid, Count{key, read.value().version, wins, false}).first;
+        count = counts.emplace(win.uid, Count{key, read.value().version, wins, StoredIds(read.value()), false}).first;
       }
-      const DocKey marker{std::string(kWinCollection), count->second.key.id + "-" + win.winId};
-      bool seen = markers.contains(marker.Text());
-      if (!seen) {
-        auto read = store.ReadDocument(marker);
-        if (!read) {
-          failure = read.error();
-          break;
-        }
-        seen = read.value().exists;
-      }
-      if (seen) {
+      if (count->second.Knows(win.winId)) {
         outcomes.emplace_back(count->second.wins, false);
         continue;
       }
-      markers.insert(marker.Text());
-      const std::int64_t wins = ++count->second.wins;
-      count->second.changed = true;
-      writes.push_back({.key = marker, .fields = {{"W", wins}}, .ifExists = false});
+      count->second.Add(win.winId);
+      const std::int64_t wins = count->second.wins;
       if (auto next = PlaceEntry(players, {{"I", win.uid}, {"P", win.profile}, {"W", wins}}, maxPlayers)) {
         players = std::move(*next);
         placed = true;
@@ -125,8 +128,11 @@ void ApplyBatch(ApiContext& context, const DocKey& board, const std::vector<Pend
       outcomes.emplace_back(wins, true);
     }
     if (failure) return AnswerAll(batch, context.Internal("win", *failure).Response());
+    std::vector<DocWrite> writes;
     for (const auto& [uid, count] : counts) {
-      if (count.changed) writes.push_back({.key = count.key, .fields = {{"W", count.wins}}, .ifVersion = count.version});
+      if (count.changed) {
+        writes.push_back({.key = count.key, .fields = {{"W", count.wins}, {"ids", count.ids}}, .ifVersion = count.version});
+      }
     }
     if (placed) writes.push_back({.key = board, .fields = {{"players", players}}, .ifVersion = stored.value().version});
     if (!writes.empty()) {
