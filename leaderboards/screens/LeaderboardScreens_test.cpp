@@ -145,6 +145,21 @@ TEST_F(LeaderboardScreensTest, TheRewardPopupTellsTheRankAndPaysOnce) {
   EXPECT_EQ(InventoryHandler::Instance()->GetItemCount(InventoryHandler::C_SilverScratch), silver + 2);
 }
 
+TEST_F(LeaderboardScreensTest, APopupLeftForTheBackgroundPaysBeforeTheSaveAndOnlyOnce) {
+  LeaderboardRewardPopup* popup = LeaderboardRewardPopup::ShowUI();
+  ASSERT_NE(popup, nullptr);
+  popup->SetRewardRank(11, LeaderboardType::Weekly);
+  first.harness.Advance(0.6);
+  const std::int32_t coins = Global::Coins();
+  first.harness.device().GetWorld().SendApplicationPause(true);
+  EXPECT_TRUE(popup->IsPaid());
+  EXPECT_EQ(Global::Coins(), coins + 300);
+  first.harness.device().GetWorld().SendApplicationPause(false);
+  ASSERT_TRUE(first.harness.Tap("Close"));
+  first.harness.Advance(0.6);
+  EXPECT_EQ(Global::Coins(), coins + 300) << "closing pays nothing more";
+}
+
 TEST(LeaderboardRewardsTest, TheTableByRankBand) {
   struct Case {
     std::int32_t rank;
