@@ -5,6 +5,7 @@
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
 #include "lan/screens/LanScreens.h"
+#include "leaderboards/screens/LeaderboardScreens.h"
 #include "multiplayer/lobby/LobbyScreens.h"
 #include "shell/match/MatchScreens.h"
 #include "shell/replays/ReplayViewer.h"
@@ -28,6 +29,7 @@ void SetUpDevice(engine::Device& device) {
   InstallMatchRewardHooks(device);
   InstallMenuWalletHooks(device);
   InstallCollectionStores(device);
+  InstallLeaderboardScreens(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {
