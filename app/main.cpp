@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AccountWiring.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/lan/LanDevice.h"
 #include "app/replay/ReplayRun.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
   const auto quit = [&device](int exitCode) {
     engine::DeviceScope scope(device);
     (void)quorrel::SavePlayerProgress();
+    quorrel::FinishAccountWorkBeforeQuit();
     return exitCode;
   };
   if (options.headless) return quit(quorrel::RunHeadless(device, options));
