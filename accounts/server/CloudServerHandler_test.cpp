@@ -12,6 +12,7 @@
 #include "accounts/prefs/AppPrefs.h"
 #include "accounts/profile/ProfileHandler.h"
 #include "accounts/server/RememberedSignIn.h"
+#include "accounts/signin/PlatformSignIn.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
@@ -257,6 +258,54 @@ TEST_P(CloudServerHandlerTest, AFailedSignOutUploadLeavesThePlayerSignedIn) {
   }
   EXPECT_EQ(phone.Request([&](auto done) { phone.server->SignOut(done, true); }), ResponseType::Success);
   EXPECT_FALSE(phone.server->IsAuthenticated());
+}
+
+TEST_P(CloudServerHandlerTest, ADeletedAccountIsGoneWithItsDocuments) {
+  Phone phone(GetParam(), "delete");
+  const std::string email = NewEmail();
+  Register(phone, email);
+  // The embedded backend has no way to send the reset mail and says so.
+  EXPECT_EQ(phone.Request([&](auto done) { phone.server->ForgotPassword(email, done); }),
+            GetParam() == Kind::Http ? ResponseType::Success : ResponseType::Failed);
+  EXPECT_EQ(phone.Request([&](auto done) { phone.server->DeleteAccount(done); }), ResponseType::Success);
+  EXPECT_FALSE(phone.server->IsAuthenticated());
+  EXPECT_FALSE(std::filesystem::exists(phone.DataDir() / kRememberedSignInFile));
+  EXPECT_EQ(phone.Request([&](auto done) { phone.server->LoginAsCustom(email, "secret1", done); }),
+            ResponseType::Failed);
+  // A new account of the same e-mail starts without the old one's data.
+  phone.SetLevel(2);
+  Register(phone, email, "Eve");
+  EXPECT_EQ(phone.Document("users")["fields"]["L"], "2");
+}
+
+TEST_P(CloudServerHandlerTest, ASocialLoginLinksToOneAccountOnly) {
+  Phone phone(GetParam(), "link");
+  Register(phone, NewEmail());
+  phone.credentials = StandInCredentials{"linked-" + std::to_string(::getpid()), "network-password"};
+  EXPECT_EQ(phone.Request([&](auto done) { phone.server->LinkFacebook(done); }), ResponseType::Success);
+  EXPECT_TRUE(phone.server->HasFacebookLinked());
+  const std::string socialId = phone.profile->Profile().fbId;
+  EXPECT_FALSE(socialId.empty());
+  EXPECT_EQ(phone.profile->Profile().name, "Ann") << "a chosen name stays";
+  ASSERT_EQ(phone.Request([&](auto done) { phone.server->SignOut(done, true); }), ResponseType::Success);
+  Register(phone, NewEmail(), "Other");
+  EXPECT_EQ(phone.Request([&](auto done) { phone.server->LinkFacebook(done); }), ResponseType::Failed)
+      << "the social login belongs to the first account";
+  EXPECT_FALSE(phone.server->HasFacebookLinked());
+  EXPECT_FALSE(phone.server->SocialSdk().IsLoggedIn());
+}
+
+TEST_P(CloudServerHandlerTest, APlatformSignInMakesAnAccountOrIsCanceled) {
+  Phone phone(GetParam(), "platform");
+  EXPECT_EQ(phone.Request([&](auto done) { phone.server->LoginAsApple(done); }), ResponseType::Canceled);
+  phone.credentials = StandInCredentials{"pat-" + std::to_string(::getpid()), "platform-password"};
+  EXPECT_EQ(phone.Request([&](auto done) { phone.server->LoginAsApple(done); }), ResponseType::NewUser);
+  EXPECT_TRUE(phone.server->IsAuthenticated());
+  EXPECT_TRUE(phone.profile->Profile().fbId.empty()) << "the platform sign-in leaves the profile alone";
+  {
+    engine::DeviceScope scope(phone.Device());
+    EXPECT_EQ(engine::DeviceWorld().Find(PlatformSignIn::kObjectName), nullptr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, CloudServerHandlerTest, ::testing::Values(Kind::Embedded, Kind::Http),
