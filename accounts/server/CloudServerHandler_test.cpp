@@ -168,7 +168,8 @@ class Phone {
 void Register(Phone& phone, const std::string& email, const std::string& name = "Ann") {
   ASSERT_EQ(phone.Request([&](auto done) { phone.server->RegisterCustom(name, email, "secret1", done); }),
             ResponseType::Success);
-  ASSERT_TRUE(phone.RunUntil([&] { return phone.server->HasDeviceChecked() && !phone.Prefs("UserId").empty(); }));
+  ASSERT_TRUE(phone.RunUntil(
+      [&] { return phone.server->HasDeviceChecked() && phone.Prefs("UserId") == phone.server->UserId(); }));
 }
 
 class CloudServerHandlerTest : public ::testing::TestWithParam<Kind> {};
