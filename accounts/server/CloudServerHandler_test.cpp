@@ -360,6 +360,25 @@ TEST(CloudServerHandlerDeviceTest, ASecondDeviceIsAskedAndTheFirstIsLoggedOut) {
   EXPECT_EQ(second.Document("devices")["fields"]["D"], second.Device().UniqueId());
 }
 
+TEST(CloudServerHandlerDeviceTest, ASecondDeviceThatSaysNoLeavesTheAccountWithTheFirst) {
+  Phone first(Kind::Http, "owner");
+  const std::string email = NewEmail();
+  Register(first, email);
+  first.Advance(3);
+  Phone second(Kind::Http, "visitor");
+  second.SetLevel(4);  // a guest's own progress, never bound to an account
+  ASSERT_EQ(second.Request([&](auto done) { second.server->LoginAsCustom(email, "secret1", done); }),
+            ResponseType::Success);
+  ASSERT_TRUE(second.RunUntil([&] { return second.PopupTitle() == "DIFFERENT DEVICE LINKED!"; }));
+  ASSERT_TRUE(second.Tap("No"));
+  ASSERT_TRUE(second.RunUntil([&] { return !second.server->IsAuthenticated(); }));
+  EXPECT_EQ(second.profile->Profile().level, 4) << "a guest's data stays";
+  first.Advance(1);
+  EXPECT_TRUE(first.server->IsAuthenticated());
+  EXPECT_EQ(first.PopupTitle(), "");
+  EXPECT_EQ(first.Document("devices")["fields"]["D"], first.Device().UniqueId());
+}
+
 TEST(CloudServerHandlerDeviceTest, ALostConnectionKeepsTheChangeSetForTheNextUpload) {
   Phone phone(Kind::Http, "offline");
   Register(phone, NewEmail());
