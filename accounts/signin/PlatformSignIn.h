@@ -23,6 +23,9 @@ class PlatformSignIn : public engine::Cloneable<PlatformSignIn> {
   static constexpr const char* kObjectName = "AppleLoginObject";
 
   PlatformSignIn(std::shared_ptr<platform::cloud::CloudClient> client, StandInPrompt prompt);
+  // A copy starts with no login of its own.
+  PlatformSignIn(const PlatformSignIn& other)
+      : engine::Cloneable<PlatformSignIn>(other), client_(other.client_), prompt_(other.prompt_) {}
 
   // Starts the login; done runs once, on the main thread, unless the object is destroyed first.
   void Login(std::function<void(const PlatformSignInAnswer&)> done);
