@@ -75,23 +75,30 @@ void CloudClient::Send(Call call, CloudCompletion done, bool retryAfterRefresh) 
   const Call sent = call;
   Start(std::move(call), [this, inbox, sent, done = std::move(done), retryAfterRefresh](CloudAnswer answer) {
     inbox->Post([this, sent, done, retryAfterRefresh, answer = std::move(answer)] {
-      const bool refused = answer.status == 401 && sent.authorised && retryAfterRefresh && session_ &&
+      // An expired access token is renewed once with the refresh token, then the call goes again.
+      const bool expired = answer.status == 401 && sent.authorised && retryAfterRefresh && session_ &&
                            !session_->refreshToken.empty();
-      if (!refused) {
+      if (!expired) {
         if (done) done(answer);
         return;
       }
-      if (sent.bearer != session_->idToken) {  // renewed meanwhile: go again with the new token
-        Send(sent, done, false);
+      if (sent.bearer != session_->idToken) {
+        Send(sent, done, false);  // renewed since this call went
         return;
       }
-      // An expired access token is renewed once with the refresh token, then the call goes again.
-      Refresh([this, sent, done, answer](const CloudAnswer& refreshed) {
-        if (refreshed.ok()) {
+      // A refresh token works once: calls that expire together wait for one refresh.
+      refreshWaiters_.push_back([this, sent, done, answer](bool renewed) {
+        if (renewed) {
           Send(sent, done, false);
         } else if (done) {
           done(answer);
         }
+      });
+      if (refreshWaiters_.size() > 1) return;
+      Refresh([this](const CloudAnswer& refreshed) {
+        auto waiters = std::move(refreshWaiters_);
+        refreshWaiters_.clear();
+        for (auto& waiter : waiters) waiter(refreshed.ok());
       });
     });
   });
@@ -131,22 +138,15 @@ void CloudClient::SignInWithPlatform(const std::string& idToken, const std::stri
 }
 
 void CloudClient::Refresh(CloudCompletion done) {
-  // One renewal at a time: refresh tokens rotate, so a second one sent with the same token would be
-  // refused and end the sign-in.
-  refreshWaiters_.push_back(std::move(done));
-  if (refreshWaiters_.size() > 1) return;
   const std::string token = session_ ? session_->refreshToken : "";
   Send({.method = "POST", .target = "/v1/auth/refresh", .body = {{"refreshToken", token}}},
-       [this, token](const CloudAnswer& answer) {
+       [this, done = std::move(done)](const CloudAnswer& answer) {
          if (auto session = SessionFrom(answer)) {
            ChangeSession(std::move(session));
-         } else if (answer.status == 401 && session_ && session_->refreshToken == token) {
+         } else if (answer.status == 401) {
            ChangeSession(std::nullopt);  // the sign-in is over: signed out or deleted elsewhere
          }
-         auto waiters = std::exchange(refreshWaiters_, {});
-         for (auto& waiter : waiters) {
-           if (waiter) waiter(answer);
-         }
+         if (done) done(answer);
        },
        false);
 }
@@ -247,6 +247,19 @@ void CloudClient::CreateShortLink(const std::string& longLink, CloudCompletion d
 
 void CloudClient::ResolveLink(const std::string& code, CloudCompletion done) {
   Send({.method = "GET", .target = "/v1/links/" + ::cloud::PercentEncode(code)}, std::move(done));
+}
+
+void CloudClient::AddLeaderboardWin(const std::string& collection, const std::string& winId,
+                                    const nlohmann::json& shortProfile, CloudCompletion done) {
+  Send({.method = "POST", .target = "/v1/leaderboards/" + collection + "/wins",
+        .body = {{"winId", winId}, {"profile", shortProfile}}, .authorised = true},
+       std::move(done));
+}
+
+void CloudClient::ClaimLeaderboardPrize(const std::string& collection, const std::string& period, CloudCompletion done) {
+  Send({.method = "POST", .target = "/v1/leaderboards/" + collection + "/prizes", .body = {{"period", period}},
+        .authorised = true},
+       std::move(done));
 }
 
 void CloudClient::RegisterPush(const std::string& token, CloudCompletion done) {
