@@ -27,7 +27,7 @@ struct AppRun {
   engine::DeviceScope scope{harness.device()};
 
   AppRun(const std::filesystem::path& dataDir, const std::string& cloudServer)
-      : harness({.name = "app", .dataDir = dataDir}) {
+      : harness({.name = "app", .dataDir = dataDir, .echoLog = std::getenv("ECHO") != nullptr}) {
     SetUpDevice(harness.device());
     harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
     harness.device().Settings().SetString(kCloudServerSetting, cloudServer);

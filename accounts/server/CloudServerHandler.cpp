@@ -249,7 +249,7 @@ engine::Routine CloudServerHandler::FetchDatabase(bool* read) {
     if (!account_.displayName.empty()) profile->Profile().name = account_.displayName;
     if (!account_.email.empty()) profile->Profile().email = account_.email;
     cloudStateKnown_ = true;
-    co_await Upload(profile->GetFullUserData(), nullptr);
+    co_await Upload(true, nullptr);
     co_return;
   }
   cloudStateKnown_ = true;
@@ -282,30 +282,44 @@ engine::Routine CloudServerHandler::UpdateDatabase(bool full, bool* uploaded) {
     engine::DeviceLog().Info("Upload held back until the account's data is known on this device");
     co_return;
   }
+  co_await Upload(full, uploaded);
+}
+
+engine::Routine CloudServerHandler::Upload(bool full, bool* uploaded) {
+  // One upload at a time, each taken when its turn comes: two merges in flight could land out of
+  // order, the older over the newer, and a change set taken early would miss the first's result.
+  auto turn = engine::WaitUntil([this] { return !uploadInFlight_; });
+  co_await turn;
+  const std::string uid = SignedInUid();
+  ProfileHandler* profile = ProfileHandler::Instance();
+  if (uid.empty() || !profile) co_return;
   UserData data = full ? profile->GetFullUserData() : profile->GetModifiedData(false);
   if (data.empty()) {
-    AppPrefs::SetString(ProfileHandler::kUserIdKey, SignedInUid());
+    AppPrefs::SetString(ProfileHandler::kUserIdKey, uid);
     AppPrefs::DeleteKey(kPendingUploadKey);
     profile->SaveProfile();
     if (uploaded) *uploaded = true;
     co_return;
   }
-  co_await Upload(std::move(data), uploaded);
-}
-
-engine::Routine CloudServerHandler::Upload(UserData data, bool* uploaded) {
-  const std::string uid = SignedInUid();
-  ProfileHandler* profile = ProfileHandler::Instance();
-  if (uid.empty() || !profile) co_return;
-  AwaitedAnswer written;
-  client_->MergeDocument(kUsersCollection, uid, data, written.Completion());
-  auto arrived = written.Arrival();
-  co_await arrived;
+  CloudAnswer answer;
+  uploadInFlight_ = true;
+  {
+    // Cleared also when the routine is stopped mid-wait, so no later upload waits for ever.
+    struct TurnGuard {
+      bool& inFlight;
+      ~TurnGuard() { inFlight = false; }
+    } guard{uploadInFlight_};
+    AwaitedAnswer written;
+    client_->MergeDocument(kUsersCollection, uid, data, written.Completion());
+    auto arrived = written.Arrival();
+    co_await arrived;
+    answer = written.Answer();
+  }
   profile = ProfileHandler::Instance();
   if (!profile || SignedInUid() != uid) co_return;
-  if (!written.Answer().ok()) {
+  if (!answer.ok()) {
     // Nothing counts as synced: the same changes go up with the next upload.
-    LogRefusal("Uploading the account's data", written.Answer());
+    LogRefusal("Uploading the account's data", answer);
     AppPrefs::SetInt(kPendingUploadKey, 1);
     profile->SaveLocally();
     co_return;

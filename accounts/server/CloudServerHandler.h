@@ -89,7 +89,7 @@ class CloudServerHandler : public engine::Cloneable<CloudServerHandler, ServerHa
   engine::Routine RetryFetch(int generation);
   engine::Routine UpdateProfileInternal(bool full, bool* uploaded);
   engine::Routine UpdateDatabase(bool full, bool* uploaded);
-  engine::Routine Upload(UserData data, bool* uploaded);
+  engine::Routine Upload(bool full, bool* uploaded);
   engine::Routine ReloadAccount();
   void SignOutHere();
 
@@ -121,6 +121,7 @@ class CloudServerHandler : public engine::Cloneable<CloudServerHandler, ServerHa
   bool cloudStateKnown_ = false;
   bool fetchInFlight_ = false;
   bool askingToTakeDevice_ = false;
+  bool uploadInFlight_ = false;
   bool quitWorkDone_ = true;
   int signInGeneration_ = 0;  // a new sign-in (or none) ends the routines of the previous one
   engine::RoutineId deviceListener_;
