@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -27,7 +28,7 @@ struct AppRun {
   engine::DeviceScope scope{harness.device()};
 
   AppRun(const std::filesystem::path& dataDir, const std::string& cloudServer)
-      : harness({.name = "app", .dataDir = dataDir, .echoLog = std::getenv("ECHO") != nullptr}) {
+      : harness({.name = "app", .dataDir = dataDir, .echoLog = std::getenv("QUORREL_ECHO_LOG") != nullptr}) {
     SetUpDevice(harness.device());
     harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
     harness.device().Settings().SetString(kCloudServerSetting, cloudServer);

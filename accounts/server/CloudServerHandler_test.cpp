@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -43,12 +44,12 @@ std::string NewEmail() {
   return "player" + std::to_string(++next) + "-" + std::to_string(::getpid()) + "@quorrel.test";
 }
 
-// One phone: a headless device showing the menu scene, the profile handler and the account service
+// One phone (QUORREL_ECHO_LOG=1 prints its log): a headless device showing the menu scene, the profile handler and the account service
 // on one object kept across scenes, over a cloud client of the test's kind.
 class Phone {
  public:
   Phone(Kind kind, const std::string& name, const std::filesystem::path& dataDir = {})
-      : harness_({.name = name, .dataDir = dataDir, .echoLog = std::getenv("ECHO") != nullptr}) {
+      : harness_({.name = name, .dataDir = dataDir, .echoLog = std::getenv("QUORREL_ECHO_LOG") != nullptr}) {
     engine::DeviceScope scope(harness_.device());
     auto& scenes = harness_.device().Scenes();
     const auto withCanvas = [](engine::World& world) { world.Create("CanvasUIRoot").AddComponent<engine::Canvas>(); };
