@@ -97,7 +97,8 @@ void CloudServerHandler::OnSignInChanged(const std::optional<platform::cloud::Cl
   } else {
     account_ = {};
     providers_.clear();
-    AccountHooks::Current().ConnectToServer(true);
+    // After a sign-out the connection takes this device's own id; a guest start changes no id.
+    if (wasSignedIn) AccountHooks::Current().ConnectToServer(true);
   }
 }
 
