@@ -3,6 +3,7 @@
 #include "accounts/profile/LocalBlocks.h"
 #include "accounts/profile/ProfileHandler.h"
 #include "accounts/statistics/StatsHandler.h"
+#include "app/AccountWiring.h"
 #include "app/CloudWiring.h"
 #include "app/MatchStatisticsRecorder.h"
 #include "collections/handlers/CollectionHandlers.h"
@@ -30,6 +31,7 @@ void CreatePlayerServices() {
   AddCollectionHandlers(services);
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
+  AddAccountService(services);
 }
 
 bool SavePlayerProgress() {

@@ -185,8 +185,8 @@ void CloudClient::SendPasswordReset(const std::string& email, CloudCompletion do
 
 void CloudClient::SignOut(CloudCompletion done) {
   Send({.method = "POST", .target = "/v1/auth/signout", .body = nlohmann::json::object(), .authorised = true},
-       [this, done = std::move(done)](const CloudAnswer& answer) {
-         if (answer.ok()) ChangeSession(std::nullopt);
+       [this, done = std::move(done), token = session_ ? session_->refreshToken : ""](const CloudAnswer& answer) {
+         if (answer.ok() && session_ && session_->refreshToken == token) ChangeSession(std::nullopt);
          if (done) done(answer);
        });
 }
