@@ -2,6 +2,8 @@
 
 #include "accounts/profile/LocalBlocks.h"
 #include "accounts/profile/ProfileHandler.h"
+#include "accounts/push/PushNotificator.h"
+#include "accounts/social_picture/FacebookProfilePictureHandler.h"
 #include "accounts/statistics/StatsHandler.h"
 #include "app/CloudWiring.h"
 #include "app/MatchStatisticsRecorder.h"
@@ -28,6 +30,8 @@ void CreatePlayerServices() {
   AddCollectionHandlers(services);
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
+  services.AddComponent<FacebookProfilePictureHandler>();
+  services.AddComponent<PushNotificator>();
 }
 
 bool SavePlayerProgress() {

@@ -234,6 +234,10 @@ void CloudClient::CreateShortLink(const std::string& longLink, CloudCompletion d
   Send({.method = "POST", .target = "/v1/links", .body = {{"longLink", longLink}}}, std::move(done));
 }
 
+void CloudClient::FetchSocialPicture(const std::string& socialUserId, CloudCompletion done) {
+  Send({.method = "GET", .target = "/social/" + ::cloud::PercentEncode(socialUserId) + "/picture?type=large"}, std::move(done));
+}
+
 void CloudClient::ResolveLink(const std::string& code, CloudCompletion done) {
   Send({.method = "GET", .target = "/v1/links/" + ::cloud::PercentEncode(code)}, std::move(done));
 }
