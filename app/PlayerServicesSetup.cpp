@@ -5,6 +5,7 @@
 #include "accounts/push/PushNotificator.h"
 #include "accounts/social_picture/FacebookProfilePictureHandler.h"
 #include "accounts/statistics/StatsHandler.h"
+#include "app/AccountWiring.h"
 #include "app/CloudWiring.h"
 #include "app/MatchStatisticsRecorder.h"
 #include "collections/handlers/CollectionHandlers.h"
@@ -30,6 +31,7 @@ void CreatePlayerServices() {
   AddCollectionHandlers(services);
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
+  AddAccountService(services);
   services.AddComponent<FacebookProfilePictureHandler>();
   services.AddComponent<PushNotificator>();
 }

@@ -75,13 +75,17 @@ void CloudClient::Send(Call call, CloudCompletion done, bool retryAfterRefresh) 
   const Call sent = call;
   Start(std::move(call), [this, inbox, sent, done = std::move(done), retryAfterRefresh](CloudAnswer answer) {
     inbox->Post([this, sent, done, retryAfterRefresh, answer = std::move(answer)] {
-      // An expired access token is renewed once with the refresh token, then the call goes again.
-      const bool expired = answer.status == 401 && sent.authorised && retryAfterRefresh && session_ &&
-                           !session_->refreshToken.empty() && sent.bearer == session_->idToken;
-      if (!expired) {
+      const bool refused = answer.status == 401 && sent.authorised && retryAfterRefresh && session_ &&
+                           !session_->refreshToken.empty();
+      if (!refused) {
         if (done) done(answer);
         return;
       }
+      if (sent.bearer != session_->idToken) {  // renewed meanwhile: go again with the new token
+        Send(sent, done, false);
+        return;
+      }
+      // An expired access token is renewed once with the refresh token, then the call goes again.
       Refresh([this, sent, done, answer](const CloudAnswer& refreshed) {
         if (refreshed.ok()) {
           Send(sent, done, false);
@@ -127,15 +131,22 @@ void CloudClient::SignInWithPlatform(const std::string& idToken, const std::stri
 }
 
 void CloudClient::Refresh(CloudCompletion done) {
+  // One renewal at a time: refresh tokens rotate, so a second one sent with the same token would be
+  // refused and end the sign-in.
+  refreshWaiters_.push_back(std::move(done));
+  if (refreshWaiters_.size() > 1) return;
   const std::string token = session_ ? session_->refreshToken : "";
   Send({.method = "POST", .target = "/v1/auth/refresh", .body = {{"refreshToken", token}}},
-       [this, done = std::move(done)](const CloudAnswer& answer) {
+       [this, token](const CloudAnswer& answer) {
          if (auto session = SessionFrom(answer)) {
            ChangeSession(std::move(session));
-         } else if (answer.status == 401) {
+         } else if (answer.status == 401 && session_ && session_->refreshToken == token) {
            ChangeSession(std::nullopt);  // the sign-in is over: signed out or deleted elsewhere
          }
-         if (done) done(answer);
+         auto waiters = std::exchange(refreshWaiters_, {});
+         for (auto& waiter : waiters) {
+           if (waiter) waiter(answer);
+         }
        },
        false);
 }
@@ -174,8 +185,8 @@ void CloudClient::SendPasswordReset(const std::string& email, CloudCompletion do
 
 void CloudClient::SignOut(CloudCompletion done) {
   Send({.method = "POST", .target = "/v1/auth/signout", .body = nlohmann::json::object(), .authorised = true},
-       [this, done = std::move(done)](const CloudAnswer& answer) {
-         if (answer.ok()) ChangeSession(std::nullopt);
+       [this, done = std::move(done), token = session_ ? session_->refreshToken : ""](const CloudAnswer& answer) {
+         if (answer.ok() && session_ && session_->refreshToken == token) ChangeSession(std::nullopt);
          if (done) done(answer);
        });
 }

@@ -76,6 +76,8 @@ class CloudClient {
   const std::optional<CloudSession>& Session() const { return session_; }
   void RestoreSession(CloudSession session);
   void SetSessionListener(SessionListener listener) { sessionListener_ = std::move(listener); }
+  // Ends the session on this device at once, without a request (the listener hears it).
+  void ForgetSession() { ChangeSession(std::nullopt); }
 
   // Sign-in: each answers the session's JSON and, on success, makes it the client's session.
   void SignInAnonymously(CloudCompletion done);
@@ -90,6 +92,7 @@ class CloudClient {
   void LinkSocial(const std::string& accessToken, CloudCompletion done);
   void LinkPlatform(const std::string& idToken, const std::string& rawNonce, CloudCompletion done);
   void SendPasswordReset(const std::string& email, CloudCompletion done);
+  // Revokes the session on the server; a success ends it here too unless another one began since.
   void SignOut(CloudCompletion done);
   // The account and its "users" and "devices" documents, all at once.
   void DeleteAccount(CloudCompletion done);
@@ -141,6 +144,7 @@ class CloudClient {
   std::shared_ptr<Inbox> inbox_;
   std::optional<CloudSession> session_;
   SessionListener sessionListener_;
+  std::vector<CloudCompletion> refreshWaiters_;  // callers of the renewal in flight, if any
 };
 
 }  // namespace platform::cloud
