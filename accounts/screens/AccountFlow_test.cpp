@@ -1,6 +1,6 @@
-// Registration, login and sign-out through the screens of the running app, on the embedded
-// backend and once against a real quorrel-cloud: the checks and messages a player meets, and the
-// fresh guest a sign-out leaves.
+// Registration, login, the social sign-in, sign-out and deletion through the screens of the
+// running app, on the embedded backend and once against a real quorrel-cloud: the checks and
+// messages a player meets, and the fresh guest a sign-out or a deletion leaves.
 #include <gtest/gtest.h>
 
 #include "accounts/profile/ProfileHandler.h"
@@ -142,7 +142,7 @@ TEST_P(AccountFlowTest, RegistrationChecksItsFieldsInOrderAndSendsThePasswordAsT
       << "the account's data came back: " << ProfileHandler::Instance()->Profile().name;
 }
 
-TEST_P(AccountFlowTest, ASocialSignInMakesTheAccountAndItsPictureStandsInForTheAvatar) {
+TEST_P(AccountFlowTest, ASocialSignInMakesTheAccountItsPictureStandsInForTheAvatarAndDeletionEndsIt) {
   app->TapAt(OpenFromProfile<RegistrationUI>("Register"), "Panel/Login");
   ASSERT_TRUE(app->Await([] { return LoginUI::Instance() != nullptr; }));
   app->Settle();
@@ -170,6 +170,17 @@ TEST_P(AccountFlowTest, ASocialSignInMakesTheAccountAndItsPictureStandsInForTheA
   const engine::Image* avatar = app->FindDeep<engine::Image>(profile, "Avatar");
   ASSERT_NE(avatar, nullptr);
   EXPECT_TRUE(app->Await([&] { return avatar->sprite.starts_with("Runtime/Social/" + socialId + "/"); })) << avatar->sprite;
+
+  // Deleting asks first, then leaves a fresh guest.
+  const auto* service = dynamic_cast<const CloudServerHandler*>(ServerHandler::Instance());
+  ASSERT_TRUE(service && app->Await([&] { return service->IsCloudStateKnown(); }));
+  app->TapAt(profile, std::string(kSection) + "Delete");
+  ASSERT_TRUE(app->PopupShows("DELETE ACCOUNT?"));
+  app->Answer("Yes");
+  EXPECT_EQ(AnswerOfPopup(), std::make_pair(std::string("ACCOUNT DELETED!"), std::string("Your account has been deleted successfully.")));
+  ASSERT_TRUE(BackAtTheMenu());
+  EXPECT_EQ(ProfileHandler::Instance()->Profile().fbId, "");
+  EXPECT_FALSE(ServerHandler::Instance()->HasUserRegistered());
 }
 
 }  // namespace
