@@ -103,8 +103,10 @@ void ProfileUI::OnDestroy() {
 void ProfileUI::SetProfile() {
   const ProfileHandler* handler = ProfileHandler::Instance();
   if (!handler) return;
+  engine::GameObject* section = gameObject().Find("Panel/Sections/ProfileSection");
+  if (!section) return;
   const ProfileInfo& profile = handler->Profile();
-  engine::GameObject& root = *gameObject().Find("Panel/Sections/ProfileSection");
+  engine::GameObject& root = *section;
   if (engine::GameObject* card = root.Find("Card")) {
     if (auto* display = card->GetComponent<ProfileDisplayUI>()) display->SetProfile(profile);
   }

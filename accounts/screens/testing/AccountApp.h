@@ -4,6 +4,7 @@
 // texts of the popup that is up.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -33,21 +34,23 @@ class AccountApp {
     StartGame(harness.device(), "start");
     menuShown = Await([] { return MainMenuUI::Instance() && TitleBarUI::Instance(); }, 20);
     // A first run asks whether to learn the game.
-    if (Await([&] { return PopupTitle() == "LEARN?"; }, 3)) {
+    if (harness.RunUntil([&] { return PopupTitle() == "LEARN?"; }, 3)) {
       harness.Advance(0.5);  // it slides in
       Answer("No");
     }
     Settle();
   }
 
-  // Steps until the condition holds; the backend answers on the client's own thread.
-  bool Await(const std::function<bool()>& condition, double seconds = 20) {
-    return harness.RunUntil(
-        [&] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          return condition();
-        },
-        seconds);
+  // Steps frame by frame until the condition holds or that many seconds of real time passed: the
+  // backend answers on the client's own thread, later on a loaded machine.
+  bool Await(const std::function<bool()>& condition, double seconds = 30) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      harness.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
   // Lets fades and slides finish.
   void Settle() { harness.Advance(0.8); }
