@@ -12,6 +12,7 @@
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
+#include "leaderboards/store/CloudLeaderboardHandler.h"
 #include "table/replay/ReplayRecorder.h"
 
 namespace quorrel {
@@ -27,6 +28,7 @@ void CreatePlayerServices() {
   services.AddComponent<InventoryHandler>();
   services.AddComponent<StatsHandler>();
   services.AddComponent<MatchStatisticsRecorder>();
+  services.AddComponent<CloudLeaderboardHandler>();
   services.AddComponent<ReplayRecorder>();
   AddCollectionHandlers(services);
   services.AddComponent<ProfileHandler>();

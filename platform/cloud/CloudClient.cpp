@@ -253,6 +253,19 @@ void CloudClient::ResolveLink(const std::string& code, CloudCompletion done) {
   Send({.method = "GET", .target = "/v1/links/" + ::cloud::PercentEncode(code)}, std::move(done));
 }
 
+void CloudClient::AddLeaderboardWin(const std::string& collection, const std::string& winId,
+                                    const nlohmann::json& shortProfile, CloudCompletion done) {
+  Send({.method = "POST", .target = "/v1/leaderboards/" + collection + "/wins",
+        .body = {{"winId", winId}, {"profile", shortProfile}}, .authorised = true},
+       std::move(done));
+}
+
+void CloudClient::ClaimLeaderboardPrize(const std::string& collection, const std::string& period, CloudCompletion done) {
+  Send({.method = "POST", .target = "/v1/leaderboards/" + collection + "/prizes", .body = {{"period", period}},
+        .authorised = true},
+       std::move(done));
+}
+
 void CloudClient::RegisterPush(const std::string& token, CloudCompletion done) {
   Send({.method = "POST", .target = "/v1/push/register", .body = {{"token", token}}, .authorised = true},
        std::move(done));
