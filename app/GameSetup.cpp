@@ -30,6 +30,7 @@ void SetUpDevice(engine::Device& device) {
   InstallMenuWalletHooks(device);
   InstallCollectionStores(device);
   InstallLeaderboardScreens(device);
+  InstallAccountScreens(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {

@@ -2,6 +2,8 @@
 
 #include "accounts/profile/LocalBlocks.h"
 #include "accounts/profile/ProfileHandler.h"
+#include "accounts/push/PushNotificator.h"
+#include "accounts/social_picture/FacebookProfilePictureHandler.h"
 #include "accounts/statistics/StatsHandler.h"
 #include "app/AccountWiring.h"
 #include "app/CloudWiring.h"
@@ -32,6 +34,8 @@ void CreatePlayerServices() {
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
   AddAccountService(services);
+  services.AddComponent<FacebookProfilePictureHandler>();
+  services.AddComponent<PushNotificator>();
 }
 
 bool SavePlayerProgress() {

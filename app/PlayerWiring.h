@@ -17,5 +17,7 @@ void InstallMenuWalletHooks(engine::Device& device);
 // The collection stores, opened by name ("Emoticons", "QuickChat", "DeckBacks", "Avatars",
 // "AvatarFrames", "Themes").
 void InstallCollectionStores(engine::Device& device);
+// The profile screen, opened by the title bar's profile button, and the account screens it leads to.
+void InstallAccountScreens(engine::Device& device);
 
 }  // namespace quorrel
