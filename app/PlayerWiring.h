@@ -18,4 +18,8 @@ void InstallMenuWalletHooks(engine::Device& device);
 // "AvatarFrames", "Themes").
 void InstallCollectionStores(engine::Device& device);
 
+// The reward popups, rewarded adverts and the screens that pay rewards: the daily bonus and gift,
+// the wheel, the currency screen; the match-end screen's reward popups and adverts.
+void InstallRewardScreens(engine::Device& device);
+
 }  // namespace quorrel
