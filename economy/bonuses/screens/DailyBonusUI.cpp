@@ -28,7 +28,9 @@ std::string RewardLine(const DailyBonusReward& reward) {
   const InventoryHandler* inventory = InventoryHandler::Instance();
   for (ItemId card : reward.cards) {
     const ItemInfo* item = inventory ? inventory->GetItem(card) : nullptr;
-    add(item ? item->name : ItemIdText(card));
+    std::string name = item ? item->name : ItemIdText(card);
+    if (const auto scratch = name.find(" Scratch"); scratch != std::string::npos) name.erase(scratch, 8);  // "Golden Card"
+    add(name);
   }
   return line;
 }
@@ -81,6 +83,7 @@ void DailyBonusUI::TodayReward() {
     const CollectButton state = DailyRewards::BonusButton(i);
     SetText(root, DayPath(i) + "/Collect/Caption", CollectCaption(state));
     SetInteractable(root, DayPath(i) + "/Collect", state == CollectButton::Collect);
+    SetSprite(root, DayPath(i) + "/Collect", state == CollectButton::Collect ? "UI/Button_Green" : "UI/Button_Grey");
     if (engine::GameObject* today = root.Find(DayPath(i) + "/Today")) {
       today->SetActive(i == DailyRewards::TodayBonusDay());
     }
