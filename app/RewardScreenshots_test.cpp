@@ -28,7 +28,13 @@ class RewardScreenshots : public testing::ScreenShooter {
     ASSERT_TRUE(ScreenOpeners::Current().Open(name, {.argument = std::move(argument)}));
     harness.Advance(0.8);
   }
-  // Every text of the screen lies on the screen.
+  std::string CollectCaption(std::string_view day) {
+    engine::GameObject* object = harness.Find(day);
+    engine::GameObject* caption = object ? object->Find("Collect/Caption") : nullptr;
+    const auto* text = caption ? caption->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : "";
+  }
+  // The screen's panel lies on the screen.
   void ExpectOnScreen(std::string_view root) {
     engine::GameObject* screen = harness.Find(root);
     ASSERT_NE(screen, nullptr) << root;
@@ -46,11 +52,13 @@ TEST_P(RewardScreenshots, TheDailyBonusOnDayFourAndTheGift) {
   Shoot("daily_bonus_day4");
   engine::GameObject* today = harness.Find("Day4");
   ASSERT_NE(today, nullptr);
-  EXPECT_EQ(today->Find("Collect/Caption")->GetComponent<engine::Text>()->text, "COLLECT");
-  EXPECT_EQ(harness.Find("Day3")->Find("Collect/Caption")->GetComponent<engine::Text>()->text, "COLLECTED");
-  EXPECT_EQ(harness.Find("Day5")->Find("Collect/Caption")->GetComponent<engine::Text>()->text, "WAIT FOR IT");
+  EXPECT_EQ(CollectCaption("Day4"), "COLLECT");
+  EXPECT_EQ(CollectCaption("Day3"), "COLLECTED");
+  EXPECT_EQ(CollectCaption("Day5"), "WAIT FOR IT");
   const std::int32_t golden = InventoryHandler::Instance()->GetItemCount(InventoryHandler::C_GoldenScratch);
-  harness.Tap(engine::Harness::CentreOf(*today->Find("Collect")));
+  engine::GameObject* collect = today->Find("Collect");
+  ASSERT_NE(collect, nullptr);
+  harness.Tap(engine::Harness::CentreOf(*collect));
   harness.Advance(0.3);
   EXPECT_EQ(InventoryHandler::Instance()->GetItemCount(InventoryHandler::C_GoldenScratch), golden + 1) << "day 4 pays a golden card";
   ASSERT_TRUE(harness.Tap("Close"));

@@ -72,11 +72,6 @@ void DailyBonusUI::Start() {
   else if (canvasGroup) canvasGroup->alpha = 1;
 }
 
-void DailyBonusUI::NextDayReward() {
-  // The menu's new-day step has already moved today's index on; opening shows it.
-  TodayReward();
-}
-
 void DailyBonusUI::TodayReward() {
   engine::GameObject& root = gameObject();
   for (std::int32_t i = 0; i < DailyRewards::kCycleDays; ++i) {
