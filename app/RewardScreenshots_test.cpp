@@ -85,9 +85,12 @@ TEST_P(RewardScreenshots, TheDailyBonusOnDayFourAndTheGift) {
 TEST_P(RewardScreenshots, AScratchCardHalfScratched) {
   OpenMenu();
   ASSERT_TRUE(InventoryHandler::Instance()->PurchaseItem(InventoryHandler::C_SilverScratch, 1));
-  ScratchCardUnlockUI* screen = ScratchCardUnlockUI::ShowUI();
+  Open(ScreenOpeners::kScratchCard, "S");
+  Shoot("scratch_info");
+  ASSERT_TRUE(TapWhenShown("Scratch"));
+  harness.Advance(0.3);
+  ScratchCardUnlockUI* screen = ScratchCardUnlockUI::Instance();
   ASSERT_NE(screen, nullptr);
-  screen->SetCardInfo(*InventoryHandler::Instance()->GetItem(InventoryHandler::C_SilverScratch));
   ASSERT_TRUE(harness.RunUntil([&] { return screen->DrawnPrize().has_value(); }, 3));
   for (float y = 0.05f; y < 0.55f; y += 0.03f) {
     for (float x = 0.05f; x < 0.95f; x += 0.02f) screen->scratch->ScratchAt({x, y});
