@@ -29,6 +29,7 @@ void SetUpDevice(engine::Device& device) {
   InstallMatchRewardHooks(device);
   InstallMenuWalletHooks(device);
   InstallCollectionStores(device);
+  InstallRewardScreens(device);
   InstallLeaderboardScreens(device);
   InstallAccountScreens(device);
 }

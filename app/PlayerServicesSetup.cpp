@@ -9,6 +9,7 @@
 #include "app/CloudWiring.h"
 #include "app/MatchStatisticsRecorder.h"
 #include "collections/handlers/CollectionHandlers.h"
+#include "economy/adverts/AdServiceHandler.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
@@ -31,6 +32,7 @@ void CreatePlayerServices() {
   services.AddComponent<CloudLeaderboardHandler>();
   services.AddComponent<ReplayRecorder>();
   AddCollectionHandlers(services);
+  services.AddComponent<AdServiceHandler>();
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
   AddAccountService(services);
