@@ -7,6 +7,7 @@
 #include "accounts/statistics/StatsHandler.h"
 #include "app/AccountWiring.h"
 #include "app/CloudWiring.h"
+#include "app/OnlineWiring.h"
 #include "app/MatchStatisticsRecorder.h"
 #include "collections/handlers/CollectionHandlers.h"
 #include "economy/adverts/AdServiceHandler.h"
@@ -36,6 +37,7 @@ void CreatePlayerServices() {
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
   AddAccountService(services);
+  ConnectOnlinePlay(engine::Device::Current());
   services.AddComponent<FacebookProfilePictureHandler>();
   services.AddComponent<PushNotificator>();
 }

@@ -25,10 +25,12 @@ namespace quorrel::testing {
 
 class AccountApp {
  public:
-  explicit AccountApp(const std::string& cloudServer = "", engine::Vec2 screen = {1280, 720}) {
+  explicit AccountApp(const std::string& cloudServer = "", engine::Vec2 screen = {1280, 720},
+                      const std::string& chatServer = "") {
     SetUpDevice(harness.device());
     harness.device().GetWorld().SetScreenSize(screen);
     if (!cloudServer.empty()) harness.device().Settings().SetString("CloudServer", cloudServer);
+    if (!chatServer.empty()) harness.device().Settings().SetString("ChatServer", chatServer);
     PlatformServices::Current().isInternetReachable = [this] { return online; };
     PlatformServices::Current().shareText = [this](const std::string& text) { shared.push_back(text); };
     StartGame(harness.device(), "start");
