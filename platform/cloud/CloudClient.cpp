@@ -94,6 +94,12 @@ void CloudClient::Send(Call call, CloudCompletion done, bool retryAfterRefresh) 
           done(answer);
         }
       });
+      if (refreshWaiters_.size() > 1) return;
+      Refresh([this](const CloudAnswer& refreshed) {
+        auto waiters = std::move(refreshWaiters_);
+        refreshWaiters_.clear();
+        for (auto& waiter : waiters) waiter(refreshed.ok());
+      });
     });
   });
 }
