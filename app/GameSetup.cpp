@@ -2,6 +2,7 @@
 
 #include "app/PlayerServicesSetup.h"
 #include "app/PlayerWiring.h"
+#include "app/RemoteContentWiring.h"
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
 #include "multiplayer/lobby/LobbyScreens.h"
@@ -15,6 +16,7 @@
 namespace quorrel {
 
 void SetUpDevice(engine::Device& device) {
+  InstallRemoteContent(device);
   engine::InstallUiSystems(device);
   RegisterScreenComponents();
   RegisterSoundComponents();

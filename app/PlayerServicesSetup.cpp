@@ -5,6 +5,7 @@
 #include "accounts/statistics/StatsHandler.h"
 #include "app/CloudWiring.h"
 #include "app/MatchStatisticsRecorder.h"
+#include "app/RemoteContentWiring.h"
 #include "collections/handlers/CollectionHandlers.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
@@ -28,6 +29,7 @@ void CreatePlayerServices() {
   AddCollectionHandlers(services);
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
+  AddRemoteContentServices(services);
 }
 
 bool SavePlayerProgress() {

@@ -22,10 +22,16 @@ Picture PictureCache::Load(const std::string& path, const GameObject& user) {
     log_.Error("Cannot draw the picture \"" + path + "\" of " + user.Path() + ": " + reason);
     return Picture{};
   };
-  const auto file = resources_.Locate(path, ".png");
-  if (!file) return fail(file.error().message);
-  SurfaceHandle loaded(IMG_Load(file.value().c_str()));
-  if (!loaded) return fail(std::string("unreadable picture ") + file.value().string() + " (" + IMG_GetError() + ")");
+  SurfaceHandle loaded;
+  if (const std::string* provided = resources_.ProvidedPicture(path)) {
+    loaded.reset(IMG_Load_RW(SDL_RWFromConstMem(provided->data(), static_cast<int>(provided->size())), 1));
+    if (!loaded) return fail(std::string("unreadable picture (") + IMG_GetError() + ")");
+  } else {
+    const auto file = resources_.Locate(path, ".png");
+    if (!file) return fail(file.error().message);
+    loaded.reset(IMG_Load(file.value().c_str()));
+    if (!loaded) return fail(std::string("unreadable picture ") + file.value().string() + " (" + IMG_GetError() + ")");
+  }
   // The targets draw in this format; matching it keeps the blitters on their fast paths.
   SurfaceHandle surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   if (!surface) return fail(std::string("cannot convert the picture (") + SDL_GetError() + ")");

@@ -1,0 +1,60 @@
+// The main menu and the options screen in every shipped language, the more-games list (the
+// built-in copy) and the review prompt, at the supported sizes, for a person to look at.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.h"
+#include "remote_content/localization/LocalizationController.h"
+#include "remote_content/localization/ShippedLanguages.h"
+#include "remote_content/review/InAppReview.h"
+#include "shell/match/MatchScreenHooks.h"
+#include "shell/menu/MainMenuUI.h"
+#include "app/testing/ScreenShooter.h"
+
+namespace quorrel {
+namespace {
+
+class RemoteContentScreenshots : public testing::ScreenShooter {
+ protected:
+  void OpenMenu() {
+    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
+    StartGame(harness.device(), "start");
+    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
+    harness.Advance(0.5);
+  }
+};
+
+TEST_P(RemoteContentScreenshots, TheMenuAndTheOptionsInEveryShippedLanguage) {
+  OpenMenu();
+  for (const ShippedLanguage& language : ShippedLanguages()) {
+    ASSERT_TRUE(LocalizationController::Instance()->SetLanguage(language.code));
+    harness.Advance(0.2);
+    Shoot("menu_" + std::string(language.code));
+    ASSERT_TRUE(TapWhenShown("Options"));
+    harness.Advance(0.5);
+    Shoot("options_" + std::string(language.code));
+    ASSERT_TRUE(harness.Tap("Close"));
+    harness.Advance(0.6);
+  }
+}
+
+TEST_P(RemoteContentScreenshots, TheMoreGamesListAndTheReviewPrompt) {
+  OpenMenu();
+  ASSERT_TRUE(TapWhenShown("Options"));
+  ASSERT_TRUE(TapWhenShown("MoreGames"));
+  ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("Game 1") != nullptr; }, 10));
+  harness.Advance(0.6);
+  Shoot("more_games");
+  ASSERT_TRUE(harness.Tap("Close"));
+  harness.Advance(0.6);
+  InAppReview::AllowReview() = true;
+  MatchScreenHooks::Current().prepareReview();
+  MatchScreenHooks::Current().showReview();
+  ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("ReviewPromptUI") != nullptr; }, 2));
+  harness.Advance(0.2);
+  Shoot("review_prompt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RemoteContentScreenshots, ::testing::ValuesIn(testing::kShotSizes), testing::SizeName);
+
+}  // namespace
+}  // namespace quorrel
