@@ -1,6 +1,12 @@
 // The main menu and the options screen in every shipped language, the more-games list (the
-// built-in copy) and the review prompt, at the supported sizes, for a person to look at.
+// built-in copy), the review prompt and the news and update popups, at the supported sizes, for a
+// person to look at.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "accounts/cloud/CloudConnection.h"
 
 #include "engine/ui/Text.h"
 #include "remote_content/localization/LocalizationController.h"
@@ -52,6 +58,28 @@ TEST_P(RemoteContentScreenshots, TheMoreGamesListAndTheReviewPrompt) {
   ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("ReviewPromptUI") != nullptr; }, 2));
   harness.Advance(0.2);
   Shoot("review_prompt");
+}
+
+TEST_P(RemoteContentScreenshots, TheNewsAndTheUpdatePopups) {
+  std::ofstream(harness.DataDir() / kEmbeddedRemoteConfigFile)
+      << R"({"Version": "1.2.1", "IsNews": true, "NewsTitle": "WEEKEND CUP",
+             "NewsHeader": "Double coins all weekend!", "NewsLine1": "Every win pays twice the coins.",
+             "NewsLine2": "From Friday to Sunday night.", "NewsLine3": "Good luck at the table!",
+             "NewsLink": "https://quorrel.example/news"})";
+  OpenMenu();
+  ASSERT_TRUE(harness.RunUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the backend answers on its own thread
+        return harness.Find("PopupNews") != nullptr;
+      },
+      10));
+  harness.Advance(0.5);
+  Shoot("news_popup");
+  engine::GameObject* close = harness.Find("PopupNews")->Find("Panel/No");
+  ASSERT_NE(close, nullptr);
+  harness.Tap(engine::Harness::CentreOf(*close));
+  harness.Advance(1);
+  Shoot("update_popup");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RemoteContentScreenshots, ::testing::ValuesIn(testing::kShotSizes), testing::SizeName);
