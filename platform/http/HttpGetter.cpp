@@ -10,7 +10,13 @@ struct Transfer {
   std::string body;
   std::size_t maxBytes = 0;
   bool overLimit = false;
+  const std::atomic<bool>* stopping = nullptr;
 };
+
+// Ends a transfer at once when the getter goes, so its destructor never waits for a slow server.
+int AbortWhenStopping(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(target)->stopping->load() ? 1 : 0;
+}
 
 std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* target) {
   auto& transfer = *static_cast<Transfer*>(target);
@@ -23,7 +29,7 @@ std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* t
   return bytes;
 }
 
-HttpAnswer Fetch(const std::string& url, const HttpGetter::Limits& limits) {
+HttpAnswer Fetch(const std::string& url, const HttpGetter::Limits& limits, const std::atomic<bool>& stopping) {
   HttpAnswer answer;
   CURL* easy = curl_easy_init();
   if (!easy) {
@@ -32,6 +38,7 @@ HttpAnswer Fetch(const std::string& url, const HttpGetter::Limits& limits) {
   }
   Transfer transfer;
   transfer.maxBytes = limits.maxBodyBytes;
+  transfer.stopping = &stopping;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -44,6 +51,9 @@ HttpAnswer Fetch(const std::string& url, const HttpGetter::Limits& limits) {
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.timeoutMs);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
   const CURLcode result = curl_easy_perform(easy);
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -76,6 +86,7 @@ HttpGetter::~HttpGetter() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
+  abandon_ = true;
   wake_.notify_all();
   worker_.join();
 }
@@ -107,7 +118,7 @@ void HttpGetter::Work() {
       request = std::move(queued_.front());
       queued_.pop_front();
     }
-    HttpAnswer answer = Fetch(request.url, limits_);
+    HttpAnswer answer = Fetch(request.url, limits_, abandon_);
     std::lock_guard lock(mutex_);
     finished_.push_back({std::move(answer), std::move(request.done)});
   }

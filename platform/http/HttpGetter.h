@@ -3,6 +3,7 @@
 // own: lists and pictures. libcurl on one worker thread; each request's completion runs exactly
 // once inside Poll, on the thread that calls Poll (the game's main thread, once per frame).
 // Completions still pending when the getter is destroyed never run.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -58,6 +59,7 @@ class HttpGetter {
   std::deque<Request> queued_;
   std::vector<Finished> finished_;
   bool stopping_ = false;
+  std::atomic<bool> abandon_{false};  // read by a running transfer
   std::thread worker_;
 };
 
