@@ -58,8 +58,12 @@ engine::Routine RemoteConfigHandler::FetchConfig() {
   } else {
     fetched->ended = true;
     fetched->answer.failed = true;
+    fetched->answer.error = "no cloud connection";
   }
-  co_await engine::WaitUntil([fetched] { return fetched->ended; });
+  // The wait holds a plain pointer: the frame keeps the state alive, and the compiler may destroy
+  // a co_await's temporaries more than once, which a copied shared_ptr does not survive.
+  const Fetched* state = fetched.get();
+  co_await engine::WaitUntil([state] { return state->ended; });
 
   const nlohmann::json* values = nullptr;
   if (fetched->answer.ok() && fetched->answer.body.is_object()) {

@@ -53,7 +53,10 @@ engine::Routine InAppReview::LaunchWhenCached() {
     launch->launched = launched;
     launch->ended = true;
   });
-  co_await engine::WaitUntil([launch] { return launch->ended; });
+  // A plain pointer in the wait: the frame keeps the state alive, and the compiler may destroy a
+  // co_await's temporaries more than once, which a copied shared_ptr does not survive.
+  const Launch* state = launch.get();
+  co_await engine::WaitUntil([state] { return state->ended; });
   AnalyticsController::LogEvent(launch->launched ? "InAppReviewFlowCompleted" : "InAppReviewFlowFailed");
 }
 
