@@ -5,6 +5,8 @@
 #include "app/RemoteContentWiring.h"
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
+#include "lan/screens/LanScreens.h"
+#include "leaderboards/screens/LeaderboardScreens.h"
 #include "multiplayer/lobby/LobbyScreens.h"
 #include "shell/match/MatchScreens.h"
 #include "shell/replays/ReplayViewer.h"
@@ -24,10 +26,12 @@ void SetUpDevice(engine::Device& device) {
   InstallMatchScreens(device);
   ReplayViewer::Install(device);
   InstallLobbyScreens(device);
+  InstallLanScreens(device);
   InstallEconomyHooks(device);
   InstallMatchRewardHooks(device);
   InstallMenuWalletHooks(device);
   InstallCollectionStores(device);
+  InstallLeaderboardScreens(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {

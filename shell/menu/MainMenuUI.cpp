@@ -192,6 +192,9 @@ void MainMenuUI::ShowLoaders(bool show) {
 }
 
 engine::Routine MainMenuUI::LoadGameScene() {
+  // A start confirmed twice loads one match and uses the chosen cards once.
+  if (isLoadingMatch_) co_return;
+  isLoadingMatch_ = true;
   Call(MenuHooks::Current().consumeMatchMultipliers);
   if (TitleBarUI* titleBar = TitleBarUI::Instance()) titleBar->gameObject().SetActive(false);
   ShowLoaders(true);
@@ -202,6 +205,7 @@ engine::Routine MainMenuUI::LoadGameScene() {
     engine::DeviceLog().Error(std::string("Cannot start a match: no scene named ") + kTableScene);
     ShowLoaders(false);
     TitleBarUI::ShowUI();
+    isLoadingMatch_ = false;
     co_return;
   }
   (void)scenes.LoadSceneAsync(kTableScene);
@@ -221,6 +225,7 @@ void MainMenuUI::OnButton(const engine::GameObject& control) {
   } else if (name == "Leaderboard") {
     if (CheckInternetOrShowPopup()) openers.Open(ScreenOpeners::kLeaderboard);
   } else if (name == "PlayWithFriends") {
+    MatchSettings::Current().AllowPause = false;
     OpenForMatch(ScreenOpeners::kLanModeSelection);
   } else if (name == "Events") {
     openers.Open(ScreenOpeners::kEvents);
