@@ -15,6 +15,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "leaderboards/store/CloudLeaderboardHandler.h"
 #include "remote_content/config/RemoteConfigHandler.h"
 #include "remote_content/localization/LanguageTable.h"
 #include "remote_content/localization/LocalizationController.h"
@@ -164,12 +165,12 @@ TEST(RemoteContentFlowTest, ServerValuesAndTheMoreGamesListComeFromQuorrelCloudT
     GameRun run(server.Process().BaseUrl());
     run.Start();
     ASSERT_TRUE(run.AwaitFetchApplied());
-    EXPECT_EQ(LeaderboardMaxPlayers(), 100);
+    EXPECT_EQ(CloudLeaderboardHandler::MaxPlayers(), 100);
     EXPECT_EQ(run.ShownPopup(PopupType::PopupGameUpdate), nullptr);
     WriteFile(configFile, R"({"DefaultGameMode": 1, "Version": "1.2.1", "ForceUpdate": "yes"})");
     run.ReopenMenu();
     ASSERT_NE(run.ShownPopup(PopupType::PopupGameUpdate), nullptr) << "the edited file applies without a restart";
-    EXPECT_EQ(LeaderboardMaxPlayers(), 50) << "a value the file no longer holds is back to its default";
+    EXPECT_EQ(CloudLeaderboardHandler::MaxPlayers(), 50) << "a value the file no longer holds is back to its default";
     ASSERT_TRUE(run.harness.Tap("No"));
     run.harness.Advance(1);
     EXPECT_EQ(run.ShownPopup(PopupType::PopupGameUpdate), nullptr) << "not forced: \"yes\" is no boolean";

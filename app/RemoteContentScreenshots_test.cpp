@@ -14,6 +14,8 @@
 #include "remote_content/review/InAppReview.h"
 #include "shell/match/MatchScreenHooks.h"
 #include "shell/menu/MainMenuUI.h"
+#include "shell/menu/Scenes.h"
+#include "shell/menu/ScreenOpeners.h"
 #include "app/testing/ScreenShooter.h"
 
 namespace quorrel {
@@ -58,6 +60,20 @@ TEST_P(RemoteContentScreenshots, TheMoreGamesListAndTheReviewPrompt) {
   ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("ReviewPromptUI") != nullptr; }, 2));
   harness.Advance(0.2);
   Shoot("review_prompt");
+}
+
+TEST_P(RemoteContentScreenshots, TheOtherFeaturesScreensInTheLongestLanguage) {
+  OpenMenu();
+  ASSERT_TRUE(LocalizationController::Instance()->SetLanguage("de"));
+  for (const std::string_view screen : {ScreenOpeners::kLanModeSelection, ScreenOpeners::kCustomRoom,
+                                        ScreenOpeners::kRoomCard, ScreenOpeners::kLeaderboard, ScreenOpeners::kReplays}) {
+    if (!ScreenOpeners::Current().Has(screen)) continue;
+    ASSERT_TRUE(ScreenOpeners::Current().Open(screen));
+    harness.Advance(1);
+    Shoot("de_" + std::string(screen));
+    ASSERT_TRUE(harness.device().Scenes().LoadScene(kMenuScene));
+    harness.Advance(0.6);
+  }
 }
 
 TEST_P(RemoteContentScreenshots, TheNewsAndTheUpdatePopups) {

@@ -7,6 +7,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "leaderboards/store/CloudLeaderboardHandler.h"
 #include "remote_content/review/InAppReview.h"
 #include "shell/menu/MenuHooks.h"
 #include "shell/menu/PlatformServices.h"
@@ -80,7 +81,7 @@ engine::Routine RemoteConfigHandler::FetchConfig() {
 
   HandleGameUpdate();
   const RemoteConfigValues& config = Activated();
-  LeaderboardMaxPlayers() = config.maxLeaderboardPlayers;
+  CloudLeaderboardHandler::SetMaxPlayers(config.maxLeaderboardPlayers);
   GameModeSelectionUI::DefaultGameMode() = config.defaultGameMode;
   HandleNews();
   InAppReview::AllowReview() = config.allowReview;
@@ -119,12 +120,6 @@ void RemoteConfigHandler::HandleNews() {
 
 void RemoteConfigHandler::OpenGameLink() { PlatformServices::Current().OpenUrl(kStorePageUrl); }
 
-std::int32_t& LeaderboardMaxPlayers() {
-  struct Size {
-    std::int32_t players = RemoteConfigValues{}.maxLeaderboardPlayers;
-  };
-  return engine::CurrentDevice().Static<Size>().players;
-}
 
 void InstallRemoteConfig(engine::Device& device) {
   engine::DeviceScope scope(device);

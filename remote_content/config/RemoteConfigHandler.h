@@ -39,9 +39,6 @@ class RemoteConfigHandler final : public engine::Cloneable<RemoteConfigHandler>,
   engine::Routine FetchConfig();
 };
 
-// How many entries a leaderboard keeps and shows, as remote configuration last set it.
-std::int32_t& LeaderboardMaxPlayers();
-
 // The main menu's fetch hook: the menu scene's handler (made when missing) fetches.
 void InstallRemoteConfig(engine::Device& device);
 
