@@ -31,7 +31,9 @@ void SetUpDevice(engine::Device& device) {
   InstallMatchRewardHooks(device);
   InstallMenuWalletHooks(device);
   InstallCollectionStores(device);
+  InstallRewardScreens(device);
   InstallLeaderboardScreens(device);
+  InstallAccountScreens(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {

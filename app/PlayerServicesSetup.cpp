@@ -2,11 +2,15 @@
 
 #include "accounts/profile/LocalBlocks.h"
 #include "accounts/profile/ProfileHandler.h"
+#include "accounts/push/PushNotificator.h"
+#include "accounts/social_picture/FacebookProfilePictureHandler.h"
 #include "accounts/statistics/StatsHandler.h"
+#include "app/AccountWiring.h"
 #include "app/CloudWiring.h"
 #include "app/MatchStatisticsRecorder.h"
 #include "app/RemoteContentWiring.h"
 #include "collections/handlers/CollectionHandlers.h"
+#include "economy/adverts/AdServiceHandler.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
@@ -29,8 +33,12 @@ void CreatePlayerServices() {
   services.AddComponent<CloudLeaderboardHandler>();
   services.AddComponent<ReplayRecorder>();
   AddCollectionHandlers(services);
+  services.AddComponent<AdServiceHandler>();
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
+  AddAccountService(services);
+  services.AddComponent<FacebookProfilePictureHandler>();
+  services.AddComponent<PushNotificator>();
   AddRemoteContentServices(services);
 }
 

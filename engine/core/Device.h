@@ -54,7 +54,6 @@ class Device {
   RandomSource& Random() { return random_; }
   SettingsStore& Settings() { return settings_; }
   const Resources& GetResources() const { return resources_; }
-  Resources& GetResources() { return resources_; }
   Scheduler& GetScheduler() { return scheduler_; }
   World& GetWorld() { return world_; }
   SceneManager& Scenes() { return scenes_; }

@@ -35,15 +35,6 @@ Result<std::filesystem::path> Resources::Locate(std::string_view path, std::stri
   return file;
 }
 
-void Resources::ProvidePicture(std::string path, std::string encodedBytes) {
-  providedPictures_.insert_or_assign(std::move(path), std::move(encodedBytes));
-}
-
-const std::string* Resources::ProvidedPicture(std::string_view path) const {
-  const auto found = providedPictures_.find(path);
-  return found == providedPictures_.end() ? nullptr : &found->second;
-}
-
 Result<std::string> Resources::ReadText(std::string_view path, std::string_view extension) const {
   auto file = Locate(path, extension);
   if (!file) return file.error();

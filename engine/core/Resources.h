@@ -3,7 +3,6 @@
 // ("Prefabs/UI/PopupUI", "Cards/AS"). Paths come from code and catalogues; anything that could
 // leave the asset directory is refused.
 #include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +19,6 @@ class Resources {
   // The file of a resource path with the given extension (".json", ".png", ...), checked to exist.
   Result<std::filesystem::path> Locate(std::string_view path, std::string_view extension) const;
   Result<std::string> ReadText(std::string_view path, std::string_view extension) const;
-
-  // Pictures made during the run (a downloaded logo, already checked to decode), addressed by a
-  // resource path like the asset directory's own and found before them. Kept for the run.
-  void ProvidePicture(std::string path, std::string encodedBytes);
-  const std::string* ProvidedPicture(std::string_view path) const;
 
   // The environment variable that names the asset directory outright.
   static constexpr const char* kAssetDirVariable = "QUORREL_ASSETS";
@@ -43,7 +37,6 @@ class Resources {
 
  private:
   std::filesystem::path assetDir_;
-  std::map<std::string, std::string, std::less<>> providedPictures_;
 };
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include <SDL_image.h>
 
+#include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/RuntimePictures.h"
 
 namespace engine {
 
@@ -23,9 +25,12 @@ Picture PictureCache::Load(const std::string& path, const GameObject& user) {
     return Picture{};
   };
   SurfaceHandle loaded;
-  if (const std::string* provided = resources_.ProvidedPicture(path)) {
-    loaded.reset(IMG_Load_RW(SDL_RWFromConstMem(provided->data(), static_cast<int>(provided->size())), 1));
-    if (!loaded) return fail(std::string("unreadable picture (") + IMG_GetError() + ")");
+  if (path.starts_with(RuntimePictures::kPrefix)) {
+    Device* device = Device::CurrentOrNull();
+    const std::string* bytes = device ? device->Static<RuntimePictures>().Find(path) : nullptr;
+    if (!bytes) return fail("no such picture was received");
+    loaded.reset(IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, "PNG"));
+    if (!loaded) return fail(std::string("unreadable received picture (") + IMG_GetError() + ")");
   } else {
     const auto file = resources_.Locate(path, ".png");
     if (!file) return fail(file.error().message);

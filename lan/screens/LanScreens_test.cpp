@@ -23,6 +23,7 @@
 #include "lan/screens/LocalMultiplayerRoomSearch.h"
 #include "multiplayer/LocalPlayer.h"
 #include "multiplayer/lobby/MultiplayerInvitedUI.h"
+#include "multiplayer/profiles/SeatProfilesView.h"
 #include "multiplayer/matchmaking/ChatServiceHandler.h"
 #include "platform/chat/InProcessChatService.h"
 #include "multiplayer/lobby/LobbyScreens.h"
@@ -327,6 +328,8 @@ TEST_F(LanScreensTest, FourPhonesMeetThroughTheScreensAndLoadOneMatchTogether) {
   for (Phone* guest : guests) {
     EXPECT_FALSE(guest->Shows("LocalMultiplayerRoomSearch"));
     EXPECT_EQ(guest->TextOf("Status"), MultiplayerInvitedUI::kWaitingForSlot);
+    const std::string hostSeat = guest->TextIn("Seat2", "Name");
+    EXPECT_FALSE(hostSeat.empty() || hostSeat == SeatProfilesView::kWaitingName) << "the host sits opposite at once";
     EXPECT_EQ(guest->On([] { return MatchSettings::Current().Mode; }), GameMode::LAN);
     EXPECT_TRUE(guest->On([] { return MatchSettings::Current().Is2v2; })) << "the rules come with the room";
   }

@@ -5,6 +5,7 @@
 #include "accounts/cloud/CloudConnection.h"
 #include "engine/core/Device.h"
 #include "engine/core/LogQuote.h"
+#include "engine/core/RuntimePictures.h"
 #include "engine/render/SdlHandles.h"
 
 namespace quorrel {
@@ -116,8 +117,11 @@ void MoreGamesHandler::TakeLogo(std::size_t game, const std::string& url, const 
     engine::DeviceLog().Warning("More games: the logo " + engine::QuoteForLog(url) + " was not taken: " + problem);
     return;
   }
-  const std::string path = "Downloaded/MoreGames/" + std::to_string(game) + "-" + std::to_string(std::hash<std::string>{}(url));
-  engine::CurrentDevice().GetResources().ProvidePicture(path, answer.body);
+  const std::string path = engine::RuntimePictures::Current().Add("MoreGames", answer.body);
+  if (path.empty()) {
+    engine::DeviceLog().Warning("More games: the logo " + engine::QuoteForLog(url) + " was not taken: not a PNG picture");
+    return;
+  }
   (*games_)[game].logo = path;
 }
 
