@@ -25,9 +25,11 @@ std::string ReadAll(const std::filesystem::path& file) {
   return text.str();
 }
 
-// A label text is translated when it has a letter; counts and symbols ("0", "•••") are not.
+// A label text is translated when it has a letter; counts and symbols ("0", "•••") are not. A text
+// with "=" (colour markup) cannot be a table key and stays English.
 bool HasLetter(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+  return text.find('=') == std::string::npos &&
+         std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
 void CollectTemplateTexts(const nlohmann::json& element, std::set<std::string>& texts) {
