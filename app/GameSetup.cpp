@@ -2,6 +2,7 @@
 
 #include "app/PlayerServicesSetup.h"
 #include "app/PlayerWiring.h"
+#include "app/RemoteContentWiring.h"
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
 #include "lan/screens/LanScreens.h"
@@ -17,6 +18,7 @@
 namespace quorrel {
 
 void SetUpDevice(engine::Device& device) {
+  InstallRemoteContent(device);
   engine::InstallUiSystems(device);
   RegisterScreenComponents();
   RegisterSoundComponents();

@@ -9,6 +9,7 @@
 #include "app/CloudWiring.h"
 #include "app/OnlineWiring.h"
 #include "app/MatchStatisticsRecorder.h"
+#include "app/RemoteContentWiring.h"
 #include "collections/handlers/CollectionHandlers.h"
 #include "economy/adverts/AdServiceHandler.h"
 #include "economy/inventory/InventoryHandler.h"
@@ -40,6 +41,7 @@ void CreatePlayerServices() {
   ConnectOnlinePlay(engine::Device::Current());
   services.AddComponent<FacebookProfilePictureHandler>();
   services.AddComponent<PushNotificator>();
+  AddRemoteContentServices(services);
 }
 
 bool SavePlayerProgress() {
