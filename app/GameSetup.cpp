@@ -26,6 +26,7 @@ void SetUpDevice(engine::Device& device) {
   InstallMatchRewardHooks(device);
   InstallMenuWalletHooks(device);
   InstallCollectionStores(device);
+  InstallProgressionHooks(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {

@@ -9,6 +9,7 @@
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
+#include "progression/ProgressionServices.h"
 #include "table/replay/ReplayRecorder.h"
 
 namespace quorrel {
@@ -26,6 +27,7 @@ void CreatePlayerServices() {
   services.AddComponent<MatchStatisticsRecorder>();
   services.AddComponent<ReplayRecorder>();
   AddCollectionHandlers(services);
+  AddProgression(services);
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
 }

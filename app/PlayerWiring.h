@@ -17,5 +17,8 @@ void InstallMenuWalletHooks(engine::Device& device);
 // The collection stores, opened by name ("Emoticons", "QuickChat", "DeckBacks", "Avatars",
 // "AvatarFrames", "Themes").
 void InstallCollectionStores(engine::Device& device);
+// The tasks and events screens, the task alert, the judging of an event match at the menu and
+// the day's draw of tasks (after the menu's wallet hooks, whose new day it extends).
+void InstallProgressionHooks(engine::Device& device);
 
 }  // namespace quorrel

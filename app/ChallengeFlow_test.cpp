@@ -1,0 +1,242 @@
+// Event challenges as a player meets them, headless: from the main menu's "Events" into "ROOKIE",
+// joined, played at the table against the computer, and judged back at the menu; a challenge lost
+// on its chances, a finished one collected once, and a restart in the middle of a match.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "accounts/statistics/StatsHandler.h"
+#include "app/GameSetup.h"
+#include "app/PlayerServicesSetup.h"
+#include "app/ScratchDirectory.h"
+#include "app/testing/WinRigging.h"
+#include "economy/inventory/InventoryHandler.h"
+#include "economy/wallet/Global.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "progression/events/ChallengeUI.h"
+#include "progression/events/EventChallengeElementUI.h"
+#include "progression/events/EventsHandler.h"
+#include "progression/events/EventsUI.h"
+#include "progression/tasks/DailyTaskController.h"
+#include "shell/match/PauseUI.h"
+#include "shell/menu/MainMenuUI.h"
+#include "shell/modes/GameModeSelectionUI.h"
+#include "shell/screens/PopupUI.h"
+#include "table/cards/PseudoRandom.h"
+#include "table/match/GameController.h"
+
+namespace quorrel {
+namespace {
+
+class ChallengeFlowTest : public ::testing::Test {
+ protected:
+  ~ChallengeFlowTest() override { Quit(); }
+
+  // Starts the app on the kept data directory and waits for the main menu.
+  void Launch() {
+    harness.emplace(engine::Harness::Options{.name = "challenger", .frameStep = 1.0 / 30.0, .dataDir = data.path});
+    scope.emplace(harness->device());
+    SetUpDevice(harness->device());
+    harness->device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
+    StartGame(harness->device(), "start");
+    ASSERT_TRUE(harness->RunUntil([&] { return harness->Find("SinglePlayer") != nullptr; }, 10));
+    harness->Advance(0.5);
+  }
+  // The app is gone at once, as when the phone kills it: nothing more is saved.
+  void Quit() {
+    scope.reset();
+    harness.reset();
+  }
+
+  bool TapWhenShown(std::string_view control, double seconds = 5) {
+    if (!harness->RunUntil([&] { return harness->Find(control) != nullptr; }, seconds)) return false;
+    harness->Advance(0.5);
+    return harness->Tap(control);
+  }
+  bool TapChild(engine::GameObject* root, std::string_view path) {
+    engine::GameObject* control = root ? root->Find(path) : nullptr;
+    if (!control || !control->ActiveInHierarchy()) return false;
+    harness->Tap(engine::Harness::CentreOf(*control));
+    harness->Advance(0.5);
+    return true;
+  }
+  std::string TextAt(engine::GameObject* root, std::string_view path) {
+    engine::GameObject* object = root ? root->Find(path) : nullptr;
+    const auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : "<none>";
+  }
+  ChallengeUI* Challenge() {
+    ChallengeUI* screen = ChallengeUI::Instance();
+    return screen && !screen->IsClosed() ? screen : nullptr;
+  }
+  engine::GameObject* Screen() {
+    ChallengeUI* screen = Challenge();
+    return screen ? &screen->gameObject() : nullptr;
+  }
+
+  // "Events", then the entry's button: the challenge screen of ROOKIE.
+  void OpenRookie() {
+    ASSERT_TRUE(TapWhenShown("Events"));
+    ASSERT_TRUE(harness->RunUntil([] { return EventsUI::Instance() && !EventsUI::Instance()->Entries().empty(); }, 3));
+    harness->Advance(0.5);
+    EventChallengeElementUI* rookie = EventsUI::Instance()->Entries().front();
+    ASSERT_EQ(rookie->Id(), 0);
+    ASSERT_TRUE(TapChild(&rookie->gameObject(), "Enter"));
+    ASSERT_TRUE(harness->RunUntil([&] { ChallengeUI* screen = Challenge();
+      return screen && screen->Id() == 0;
+    }, 3));
+    harness->Advance(0.5);
+  }
+  // "Play" on the challenge screen, then "Play" on the mode selection: the table.
+  void StartMatch() {
+    ASSERT_TRUE(TapChild(Screen(), "Panel/Play"));
+    ASSERT_TRUE(harness->RunUntil([] { return GameModeSelectionUI::Instance() != nullptr; }, 3));
+    ASSERT_TRUE(harness->RunUntil([&] { return !Challenge(); }, 3)) << "the challenge screen leaves once covered";
+    PseudoRandom::SetSeed(31337);
+    ASSERT_TRUE(TapWhenShown("Play"));
+    ASSERT_TRUE(harness->RunUntil([] { return GameController::Instance() != nullptr; }, 5)) << "the table opens";
+  }
+  // The seat wins on its first draw: the local player by tapping the deck, a computer by itself.
+  void WinWithSeat(int seat) {
+    ASSERT_TRUE(harness->RunUntil(
+        [&] {
+          auto* controller = GameController::Instance();
+          return controller && controller->PlayerIndex == seat && controller->phase == TurnPhase::AwaitingDraw &&
+                 (seat != 0 || controller->deck->IsInteractable());
+        },
+        120));
+    testing::RigNextDrawToWin(*GameController::Instance(), seat);
+    if (seat == 0) harness->Tap(engine::Harness::CentreOf(GameController::Instance()->deck->gameObject()));
+  }
+  // From the match's end back to the menu, where the challenge screen judges it.
+  void GoHomeAndJudge() {
+    ASSERT_TRUE(TapWhenShown("Home", 30));
+    WaitForTheJudgement();
+  }
+  // The challenge screen opened at the menu to judge the match has done so.
+  void WaitForTheJudgement() {
+    ASSERT_TRUE(harness->RunUntil([&] { ChallengeUI* screen = Challenge();
+      return screen && screen->IsEvaluating();
+    }, 5));
+    ASSERT_TRUE(harness->RunUntil([&] { return Judged(); }, 3));
+    harness->Advance(0.5);
+  }
+  bool Judged() {
+    ChallengeUI* screen = Challenge();
+    return screen && !screen->IsEvaluating();
+  }
+  static bool Pressable(engine::GameObject& control) {
+    const auto* button = control.GetComponent<engine::Button>();
+    return button && button->IsInteractable();
+  }
+  void QuitFromThePause() {
+    ASSERT_TRUE(harness->RunUntil([] { return PopupUI::Instance() == nullptr; }, 5)) << "the PLAY! notice is gone";
+    ASSERT_TRUE(TapWhenShown("Pause"));
+    ASSERT_TRUE(TapWhenShown("QuitGame"));
+    ASSERT_TRUE(TapWhenShown("Yes"));
+    WaitForTheJudgement();
+  }
+  ChallengeInfo* Rookie() { return EventsHandler::Instance()->JoinedChallenge(0); }
+  bool LossLit(int mark) {
+    engine::GameObject* lit = Screen() ? Screen()->Find("Panel/LossMarks/LossMark" + std::to_string(mark) + "/Lit") : nullptr;
+    return lit && lit->ActiveInHierarchy();
+  }
+
+  ScratchDirectory data{"challenge-flow"};
+  std::optional<engine::Harness> harness;
+  std::optional<engine::DeviceScope> scope;
+};
+
+TEST_F(ChallengeFlowTest, RookieIsJoinedForFreeWonOnceThenLostOnItsChances) {
+  Launch();
+  DailyTaskController& tasks = *DailyTaskController::Instance();
+  tasks.tasks = {tasks.Find("2c"), tasks.Find("2e"), tasks.Find("3a"), tasks.Find("2a")};
+  const int singlePlayed = StatsHandler::Instance()->SinglePlayerPlayed;
+  OpenRookie();
+  EXPECT_EQ(TextAt(Screen(), "Panel/Join/Label"), "JOIN") << "the first ROOKIE is free";
+  const int coins = Global::Coins();
+  ASSERT_TRUE(TapChild(Screen(), "Panel/Join"));
+  ASSERT_TRUE(harness->RunUntil([&] { return Screen() && Screen()->Find("Panel/Play"); }, 3));
+  harness->Advance(0.5);
+  EXPECT_EQ(Global::Coins(), coins);
+  ASSERT_NE(Rookie(), nullptr);
+  EXPECT_EQ(tasks.Find("2a")->Progress, 1) << "joined a 5-win event";
+
+  StartMatch();
+  WinWithSeat(0);
+  GoHomeAndJudge();
+  EXPECT_EQ(Rookie()->Wins, 1);
+  EXPECT_EQ(TextAt(Screen(), "Panel/Wins"), "WINS: 1/5");
+  EXPECT_FALSE(EventsHandler::IsPlaying());
+  EXPECT_EQ(tasks.Find("2c")->Progress, 1);
+  EXPECT_EQ(tasks.Find("2e")->Progress, 1);
+  EXPECT_EQ(tasks.Find("3a")->Progress, 1) << "a solo event win is a single-player win for the tasks";
+  EXPECT_EQ(StatsHandler::Instance()->SinglePlayerPlayed, singlePlayed) << "event matches count no statistics";
+
+  StartMatch();
+  WinWithSeat(1);
+  GoHomeAndJudge();
+  EXPECT_EQ(Rookie()->Loses, 1);
+  EXPECT_TRUE(LossLit(0));
+  EXPECT_FALSE(LossLit(1));
+  ASSERT_TRUE(Screen() && Screen()->Find("Panel/Play")) << "one chance left";
+
+  StartMatch();
+  QuitFromThePause();
+  EXPECT_EQ(Rookie(), nullptr) << "lost on its chances with nothing earned: removed at once";
+  engine::GameObject* lost = Screen() ? Screen()->Find("Panel/Collect") : nullptr;
+  ASSERT_NE(lost, nullptr);
+  EXPECT_EQ(TextAt(lost, "Label"), "CHALLENGE LOST");
+  EXPECT_FALSE(Pressable(*lost));
+  EXPECT_EQ(tasks.Find("2c")->Progress, 3);
+
+  ASSERT_TRUE(TapChild(Screen(), "Panel/Close"));
+  OpenRookie();  // the events list closed when the match began
+  EXPECT_EQ(TextAt(Screen(), "Panel/JoinPaid/Label"), "JOIN - 200");
+  EXPECT_EQ(StatsHandler::Instance()->EventsStats[0].won, 0);
+}
+
+TEST_F(ChallengeFlowTest, AMatchCutOffByARestartCountsAsLostAndTheFinishedChallengePaysOnce) {
+  Launch();
+  ASSERT_TRUE(EventsHandler::Instance()->JoinChallengeInfo(*EventsHandler::Instance()->GetChallengeInfo(0)));
+  Rookie()->Wins = 4;
+  ASSERT_TRUE(SavePlayerProgress());
+  OpenRookie();
+  StartMatch();
+  Quit();  // killed at the table
+
+  Launch();
+  ASSERT_TRUE(harness->RunUntil([&] { return Judged(); }, 5))
+      << "the menu judges the cut-off match";
+  harness->Advance(0.5);
+  EXPECT_EQ(Rookie()->Wins, 4);
+  EXPECT_EQ(Rookie()->Loses, 1);
+
+  StartMatch();
+  WinWithSeat(0);
+  GoHomeAndJudge();
+  engine::GameObject* collect = Screen() ? Screen()->Find("Panel/Collect") : nullptr;
+  ASSERT_NE(collect, nullptr);
+  EXPECT_EQ(TextAt(collect, "Label"), "COLLECT");
+  const int coins = Global::Coins();
+  const int silver = InventoryHandler::Instance()->GetItemCount(u'S');
+  const int legendary = InventoryHandler::Instance()->GetItemCount(u'L');
+  ASSERT_TRUE(TapChild(Screen(), "Panel/Collect"));
+  EXPECT_EQ(Global::Coins(), coins + 500);
+  EXPECT_EQ(InventoryHandler::Instance()->GetItemCount(u'S'), silver + 2);
+  EXPECT_EQ(InventoryHandler::Instance()->GetItemCount(u'L'), legendary + 2);
+  EXPECT_EQ(StatsHandler::Instance()->EventsStats[0].won, 1);
+  ASSERT_TRUE(TapWhenShown("Close")) << "the reward popup";
+  Quit();
+
+  Launch();
+  EXPECT_EQ(Global::Coins(), coins + 500) << "paid once, and kept";
+  EXPECT_EQ(Rookie(), nullptr);
+  EXPECT_EQ(Challenge(), nullptr) << "nothing waits to be judged";
+}
+
+}  // namespace
+}  // namespace quorrel
