@@ -9,6 +9,7 @@
 #include "economy/wallet/Global.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/ProgressSave.h"
 #include "progression/ProgressionComponents.h"
@@ -32,8 +33,12 @@ RewardElementUI* ElementAt(engine::GameObject& root, std::string_view path) {
   return object ? object->GetComponent<RewardElementUI>() : nullptr;
 }
 
+// A button that cannot be pressed is drawn grey.
 void SetInteractable(engine::GameObject* object, bool interactable) {
   if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr) button->interactable = interactable;
+  if (auto* image = object ? object->GetComponent<engine::Image>() : nullptr) {
+    image->sprite = interactable ? "UI/Button_Green" : "UI/Button_Grey";
+  }
 }
 
 }  // namespace

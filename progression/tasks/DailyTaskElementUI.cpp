@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/rewards/RewardElementUI.h"
 #include "progression/tasks/DailyTaskController.h"
@@ -60,6 +61,9 @@ void DailyTaskElementUI::Redraw() {
   auto* control = button ? button->GetComponent<engine::Button>() : nullptr;
   engine::Text* caption = TextOf(gameObject(), "Button/Label");
   if (control) control->interactable = !task.IsPrizeCollected;
+  if (auto* image = button ? button->GetComponent<engine::Image>() : nullptr) {
+    image->sprite = task.IsPrizeCollected ? "UI/Button_Grey" : "UI/Button_Green";
+  }
   if (caption) {
     caption->text = task.IsPrizeCollected ? kCollectedCaption : task.IsComplete() ? kCollectCaption : authoredCaption_;
   }
