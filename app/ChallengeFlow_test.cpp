@@ -238,5 +238,44 @@ TEST_F(ChallengeFlowTest, AMatchCutOffByARestartCountsAsLostAndTheFinishedChalle
   EXPECT_EQ(Challenge(), nullptr) << "nothing waits to be judged";
 }
 
+TEST_F(ChallengeFlowTest, AFriendsChallengeIsUnlockedAndJoinedForItsPriceAndWaitsForItsRoom) {
+  Launch();
+  ASSERT_TRUE(TapWhenShown("Events"));
+  ASSERT_TRUE(harness->RunUntil([] { return EventsUI::Instance() && EventsUI::Instance()->Entries().size() == 10; }, 3));
+  harness->Advance(0.5);
+  engine::GameObject* party = &EventsUI::Instance()->Entries()[1]->gameObject();
+  EXPECT_EQ(TextAt(party, "Unlock/Label"), "UNLOCK - 5,000");
+  const int cash = Global::Cash();
+  ASSERT_TRUE(TapChild(party, "Unlock"));
+  EXPECT_TRUE(harness->RunUntil([] { return PopupUI::Instance() && PopupUI::Instance()->titleText &&
+                                            PopupUI::Instance()->titleText->text == "NOT ENOUGH CASH"; }, 2));
+  EXPECT_EQ(Global::Cash(), cash) << "nothing taken";
+  ASSERT_TRUE(TapWhenShown("No"));
+  ASSERT_TRUE(harness->RunUntil([] { return PopupUI::Instance() == nullptr; }, 2));
+
+  ASSERT_TRUE(Global::SetBalance(CurrencyType::Cash, 6000));
+  ASSERT_TRUE(TapChild(party, "Unlock"));
+  EXPECT_EQ(Global::Cash(), 1000);
+  EXPECT_FALSE(party->Find("Unlock")->ActiveSelf());
+  ASSERT_TRUE(TapChild(party, "Enter"));
+  ASSERT_TRUE(harness->RunUntil([&] { return Challenge() && Challenge()->Id() == 1; }, 3));
+  harness->Advance(0.5);
+  EXPECT_EQ(TextAt(Screen(), "Panel/JoinPaid/Label"), "JOIN - 400");
+  ASSERT_TRUE(Global::SetBalance(CurrencyType::Coins, 450));
+  ASSERT_TRUE(TapChild(Screen(), "Panel/JoinPaid"));
+  EXPECT_EQ(Global::Coins(), 50);
+  ASSERT_TRUE(harness->RunUntil([&] { return Screen() && Screen()->Find("Panel/Play"); }, 3));
+  harness->Advance(0.5);
+  ASSERT_NE(EventsHandler::Instance()->JoinedChallenge(1), nullptr);
+
+  ASSERT_TRUE(TapChild(Screen(), "Panel/Play"));
+  ASSERT_TRUE(harness->RunUntil([&] { return !Challenge(); }, 3));
+  ASSERT_TRUE(TapWhenShown("Play"));
+  harness->Advance(1);
+  EXPECT_FALSE(EventsHandler::IsPlaying()) << "no room to play in yet: no event match waits to be judged";
+  EXPECT_EQ(GameController::Instance(), nullptr);
+  EXPECT_EQ(EventsHandler::Instance()->JoinedChallenge(1)->Loses, 0);
+}
+
 }  // namespace
 }  // namespace quorrel
