@@ -12,6 +12,7 @@
 #include "app/ScratchDirectory.h"
 #include "app/testing/WinRigging.h"
 #include "economy/inventory/InventoryHandler.h"
+#include "economy/rewards/RewardPopupUI.h"
 #include "economy/wallet/Global.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
@@ -113,8 +114,18 @@ class ChallengeFlowTest : public ::testing::Test {
   }
   // From the match's end back to the menu, where the challenge screen judges it.
   void GoHomeAndJudge() {
+    // A win may first bring a prize popup: its Close pays it, as a player would press it.
+    ASSERT_TRUE(harness->RunUntil([&] { return ClosePrizePopup() || harness->Find("Home") != nullptr; }, 30));
+    harness->Advance(1);
+    ClosePrizePopup();
     ASSERT_TRUE(TapWhenShown("Home", 30));
     WaitForTheJudgement();
+  }
+  bool ClosePrizePopup() {
+    RewardPopupUI* popup = RewardPopupUI::Instance();
+    if (!popup || popup->IsClosed()) return false;
+    harness->Advance(0.5);
+    return TapChild(&popup->gameObject(), "Panel/Close");
   }
   // The challenge screen opened at the menu to judge the match has done so.
   void WaitForTheJudgement() {

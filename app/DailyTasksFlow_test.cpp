@@ -10,7 +10,9 @@
 #include "app/GameSetup.h"
 #include "app/PlayerServicesSetup.h"
 #include "app/ScratchDirectory.h"
+#include "economy/EconomyHooks.h"
 #include "economy/inventory/InventoryHandler.h"
+#include "economy/rewards/RewardElementUI.h"
 #include "economy/wallet/Global.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
@@ -73,6 +75,11 @@ class DailyTasksFlowTest : public ::testing::Test {
     harness->Tap(engine::Harness::CentreOf(*control));
     harness->Advance(0.5);
   }
+  bool Collect(const std::string& id) {
+    engine::GameObject& holder = engine::DeviceWorld().Create("RewardHolder");
+    RewardElementUI* element = RewardElementUI::Create(holder);
+    return element && Tasks().CollectReward(id, *element);
+  }
   bool TaskAlertShown() {
     engine::GameObject* alert = MainMenuUI::Instance()->gameObject().FindDeep("TaskAlert");
     return alert && alert->ActiveInHierarchy();
@@ -104,7 +111,7 @@ TEST_F(DailyTasksFlowTest, TheDaysTasksStayForTheServerDayAndAreDrawnAnewOnTheNe
     if (!previous.empty() && !day.newDraw) {
       EXPECT_EQ(today, previous) << day.serverDate << ": the same day keeps its tasks";
       EXPECT_TRUE(first.IsPrizeCollected) << day.serverDate << ": and what was collected";
-      EXPECT_FALSE(Tasks().CollectReward(first.Id)) << "collected once per drawing";
+      EXPECT_FALSE(Collect(first.Id)) << "collected once per drawing";
     }
     if (day.newDraw) {
       for (const DailyTask* task : Tasks().GetTodayTasks()) {
@@ -115,7 +122,7 @@ TEST_F(DailyTasksFlowTest, TheDaysTasksStayForTheServerDayAndAreDrawnAnewOnTheNe
     }
     if (!first.IsPrizeCollected) {
       first.AddProgress(first.Target);
-      ASSERT_TRUE(Tasks().CollectReward(first.Id));
+      ASSERT_TRUE(Collect(first.Id));
     }
     previous = today;
     ASSERT_TRUE(SavePlayerProgress());  // the app goes to the background
@@ -128,7 +135,7 @@ TEST_F(DailyTasksFlowTest, TheTasksScreenCollectsOnceFollowsTheDayAndLeadsToTheT
   Tasks().tasks = {Tasks().Find("0a"), Tasks().Find("3a"), Tasks().Find("5a"), Tasks().Find("4a")};
   for (DailyTask* task : Tasks().tasks) task->Reset();
   DailyTaskController::SetAnyTaskCompleted(false);
-  Tasks().FreeCurrencyEarned(25, CurrencyType::Coins);
+  EconomyHooks::FreeCurrencyEarned(25, CurrencyType::Coins);  // as the advert mini game reports it
   ChatTaskHooks::Current().EmoticonUsed();  // as the in-match chat reports it
   ASSERT_TRUE(InventoryHandler::Instance()->PurchaseItem(u'S', 1));
   ASSERT_TRUE(InventoryHandler::Instance()->ConsumeItem(u'S'));

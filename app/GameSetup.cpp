@@ -26,6 +26,7 @@ void SetUpDevice(engine::Device& device) {
   InstallMatchRewardHooks(device);
   InstallMenuWalletHooks(device);
   InstallCollectionStores(device);
+  InstallRewardScreens(device);
   InstallProgressionHooks(device);
 }
 

@@ -6,6 +6,7 @@
 #include "app/CloudWiring.h"
 #include "app/MatchStatisticsRecorder.h"
 #include "collections/handlers/CollectionHandlers.h"
+#include "economy/adverts/AdServiceHandler.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
@@ -27,6 +28,7 @@ void CreatePlayerServices() {
   services.AddComponent<MatchStatisticsRecorder>();
   services.AddComponent<ReplayRecorder>();
   AddCollectionHandlers(services);
+  services.AddComponent<AdServiceHandler>();
   AddProgression(services);
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);

@@ -21,4 +21,8 @@ void InstallCollectionStores(engine::Device& device);
 // the day's draw of tasks (after the menu's wallet hooks, whose new day it extends).
 void InstallProgressionHooks(engine::Device& device);
 
+// The reward popups, rewarded adverts and the screens that pay rewards: the daily bonus and gift,
+// the wheel, the currency screen; the match-end screen's reward popups and adverts.
+void InstallRewardScreens(engine::Device& device);
+
 }  // namespace quorrel

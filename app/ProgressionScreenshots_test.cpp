@@ -62,7 +62,7 @@ TEST_P(ProgressionScreenshots, TheTasksScreenWithATaskInEachState) {
   for (DailyTask* task : tasks.tasks) task->Reset();
   tasks.FreeCurrencyEarned(30, CurrencyType::Coins);  // 30/50
   tasks.Find("1c")->AddProgress(1);
-  ASSERT_TRUE(tasks.CollectReward("1c"));
+  tasks.Find("1c")->IsPrizeCollected = true;
   tasks.Find("3d")->AddProgress(6);  // 6/5, waiting to be collected
   ASSERT_NE(DailyTasksUI::ShowUI(), nullptr);
   Settle();

@@ -1,5 +1,6 @@
 #include "progression/ProgressReporter.h"
 
+#include "economy/EconomyHooks.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "progression/events/EventsHandler.h"
 #include "progression/tasks/DailyTaskController.h"
@@ -31,6 +32,13 @@ void ProgressReporter::OnEnable() {
   chat.ChatMessageUsed = [] {
     if (DailyTaskController* tasks = Tasks()) tasks->ChatMessageUsed();
   };
+  EconomyHooks& economy = EconomyHooks::Current();
+  economy.freeCurrencyEarned = [](std::int32_t amount, CurrencyType currency) {
+    if (DailyTaskController* tasks = Tasks()) tasks->FreeCurrencyEarned(amount, currency);
+  };
+  economy.luckyWheelSpinned = [] {
+    if (DailyTaskController* tasks = Tasks()) tasks->LuckyWheelSpinned();
+  };
   if (InventoryHandler* inventory = InventoryHandler::Instance()) {
     inventory->SetConsumedListener([](ItemId id) {
       if (DailyTaskController* tasks = Tasks()) tasks->InventoryCardConsumed(id);
@@ -41,6 +49,8 @@ void ProgressReporter::OnEnable() {
 void ProgressReporter::OnDisable() {
   MatchObservers::Remove(this);
   ChatTaskHooks::Current() = {};
+  EconomyHooks::Current().freeCurrencyEarned = {};
+  EconomyHooks::Current().luckyWheelSpinned = {};
   if (InventoryHandler* inventory = InventoryHandler::Instance()) inventory->SetConsumedListener({});
 }
 

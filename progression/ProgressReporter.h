@@ -1,6 +1,7 @@
 #pragma once
 // Passes the game's happenings on to the daily tasks and the running event challenge: the
-// match's reports, the in-match chat and the inventory cards used. Each match end is counted once,
+// match's reports, the in-match chat, the adverts watched for currency, the wheel's spins and the
+// inventory cards used. Each match end is counted once,
 // even when the table shows it a second time (a late repair of an online match).
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/EconomyHooks.h"
 #include "progression/events/EventsHandler.h"
 #include "progression/tasks/DailyTaskController.h"
 #include "progression/testing/ProgressionTestServices.h"
@@ -16,7 +17,7 @@ TEST(ProgressReporterTest, AMatchEndShownTwiceCountsOnce) {
   engine::DeviceScope scope(harness.device());
   testing::StartProgressionServices(harness);
   DailyTaskController& tasks = *DailyTaskController::Instance();
-  tasks.tasks = {tasks.Find("3a"), tasks.Find("2c"), tasks.Find("5b")};
+  tasks.tasks = {tasks.Find("3a"), tasks.Find("2c"), tasks.Find("5b"), tasks.Find("5c")};
   EventsHandler& events = *EventsHandler::Instance();
   ASSERT_TRUE(events.JoinChallengeInfo(*events.GetChallengeInfo(0)));
   ASSERT_TRUE(events.StartChallengeMatch(0));
@@ -38,6 +39,8 @@ TEST(ProgressReporterTest, AMatchEndShownTwiceCountsOnce) {
 
   ChatTaskHooks::Current().ChatMessageUsed();
   EXPECT_EQ(tasks.Find("5b")->Progress, 1) << "the in-match chat reports here";
+  EconomyHooks::LuckyWheelSpinned();
+  EXPECT_EQ(tasks.Find("5c")->Progress, 1) << "and the wheel";
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "progression/events/ChallengeUI.h"
 #include "progression/events/EventChallengeElementUI.h"
 #include "progression/events/EventsUI.h"
-#include "progression/rewards/RewardElementUI.h"
 #include "progression/tasks/DailyTaskElementUI.h"
 #include "progression/tasks/DailyTasksUI.h"
 
@@ -13,7 +12,6 @@ namespace quorrel {
 
 void RegisterProgressionComponents() {
   using engine::TemplateComponents;
-  TemplateComponents::Register<RewardElementUI>("RewardElementUI");
   TemplateComponents::Register<DailyTasksUI>("DailyTasksUI");
   TemplateComponents::Register<DailyTaskElementUI>("DailyTaskElementUI");
   TemplateComponents::Register<EventsUI>("EventsUI");

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
@@ -114,6 +115,7 @@ void Renderer::DrawObject(const GameObject& object, Color modulate, const std::o
     if (!component->Enabled()) continue;
     if (const auto* image = dynamic_cast<const Image*>(component.get())) DrawImage(*image, modulate);
     if (const auto* text = dynamic_cast<const Text*>(component.get())) DrawText(*text, modulate);
+    if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) DrawRawImage(*raw, modulate);
   }
   if (object.Children().empty()) return;
 
@@ -260,6 +262,24 @@ void Renderer::DrawImage(const Image& image, Color modulate) {
               colour);
   }
   DrawFan(texture);
+}
+
+void Renderer::DrawRawImage(const RawImage& image, Color modulate) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+    return;
+  }
+  const SDL_Color colour = Tint(image.color, modulate);
+  if (colour.a == 0) return;
+  // Made afresh each frame: the pixels change while they are shown, and they are small.
+  SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()), image.width,
+                                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return;
+  TextureHandle texture(SDL_CreateTextureFromSurface(output_, surface.get()));
+  if (!texture) return;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  const GameObject& object = image.gameObject();
+  DrawQuad(object.Rect().LocalToWorld(), object.Rect().LocalRect(), colour, texture.get(), nullptr);
 }
 
 void Renderer::DrawText(const Text& text, Color modulate) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/Enums.h"
-#include "progression/rewards/ChallengeRewards.h"
+#include "economy/rewards/ChallengeRewards.h"
 
 namespace quorrel {
 

@@ -2,6 +2,7 @@
 // What a challenge's progress amounts to: the rewards earned so far and where its marks sit on
 // the challenge screen's bar.
 #include <cstdint>
+#include <vector>
 
 #include "progression/events/ChallengeInfo.h"
 
@@ -10,6 +11,9 @@ namespace quorrel {
 inline constexpr std::int32_t kBarLength = 1000;
 inline constexpr std::int32_t kFinalMarkPullBack = 70;
 
+// The bundles added up: items per id and emoticon cards per rarity, each in first-seen order, and
+// the coins (saturating).
+ChallengeRewards SumRewards(const std::vector<const ChallengeRewards*>& bundles);
 // The progress rewards reached by the wins, added up.
 ChallengeRewards CalculateEarned(const ChallengeInfo& info);
 // Units between two win marks: 1000 / target, whole.

@@ -5,7 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "progression/ProgressionComponents.h"
-#include "progression/rewards/RewardElementUI.h"
+#include "economy/rewards/RewardElementUI.h"
+#include "progression/RewardSlot.h"
 #include "shell/screens/ScreenManager.h"
 #include "shell/sound/SoundController.h"
 
@@ -40,18 +41,12 @@ void ChallengeRewardPopup::Start() {
   StartRoutine(ScreenManager::FadeScreen(gameObject().GetComponent<engine::CanvasGroup>(), 0, 1));
 }
 
-void ChallengeRewardPopup::PayFinalReward(const ChallengeRewards& earned) {
-  engine::GameObject* object = gameObject().Find("Panel/Reward");
-  RewardElementUI* element = object ? object->GetComponent<RewardElementUI>() : nullptr;
-  if (!element) {
-    engine::DeviceLog().Error("Challenge reward popup: no reward element; the reward is paid unseen");
-    RewardPayout payout;
-    payout.SetFinalReward(earned);
-    payout.CollectReward();
-    return;
-  }
+bool ChallengeRewardPopup::PayFinalReward(const ChallengeRewards& earned) {
+  engine::GameObject* slot = gameObject().Find("Panel/Reward");
+  RewardElementUI* element = slot ? RewardElementIn(*slot) : nullptr;
+  if (!element) return false;
   element->SetFinalReward(earned);
-  element->CollectReward();
+  return element->CollectReward();
 }
 
 void ChallengeRewardPopup::Close() { gameObject().GetWorld().Destroy(&gameObject()); }

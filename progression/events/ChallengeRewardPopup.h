@@ -3,7 +3,7 @@
 // closes it. The payment itself is made when the popup is given the reward, so that it lands in
 // the same save as the challenge's removal and nothing closes or kills it away.
 #include "engine/core/Component.h"
-#include "progression/rewards/ChallengeRewards.h"
+#include "economy/rewards/ChallengeRewards.h"
 #include "shell/screens/BaseUI.h"
 
 namespace quorrel {
@@ -15,8 +15,9 @@ class ChallengeRewardPopup : public engine::Cloneable<ChallengeRewardPopup, Base
 
   // A new popup in front (an open one keeps what it shows).
   static ChallengeRewardPopup* ShowUI();
-  // Draws the emoticons of the reward's cards, shows everything and pays it.
-  void PayFinalReward(const ChallengeRewards& earned);
+  // Draws the emoticons of the reward's cards, shows everything and pays it; false (nothing paid)
+  // when it has no reward element to show it in.
+  bool PayFinalReward(const ChallengeRewards& earned);
   void Close();
 
   ChallengeRewardPopup() = default;

@@ -17,7 +17,8 @@
 #include "progression/events/ChallengeProgress.h"
 #include "progression/events/ChallengeRewardPopup.h"
 #include "progression/events/EventsHandler.h"
-#include "progression/rewards/RewardElementUI.h"
+#include "economy/rewards/RewardElementUI.h"
+#include "progression/RewardSlot.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -29,8 +30,8 @@ void SetText(engine::GameObject* object, const std::string& text) {
 }
 
 RewardElementUI* ElementAt(engine::GameObject& root, std::string_view path) {
-  engine::GameObject* object = root.Find(path);
-  return object ? object->GetComponent<RewardElementUI>() : nullptr;
+  engine::GameObject* slot = root.Find(path);
+  return slot ? RewardElementIn(*slot) : nullptr;
 }
 
 // A button that cannot be pressed is drawn grey.
@@ -98,7 +99,7 @@ void ChallengeUI::SetData() {
   engine::GameObject& root = gameObject();
   SetText(root.Find("Panel/Title"), info_.Title);
   SetText(root.Find("Panel/Description"), info_.Description);
-  if (RewardElementUI* total = ElementAt(root, "Panel/TotalReward")) total->SetReward(info_.TotalReward);
+  if (RewardElementUI* total = ElementAt(root, "Panel/TotalReward")) ShowBundle(*total, info_.TotalReward);
   PlaceMarks();
   ShowCounts(info_.Wins, info_.Loses);
   engine::GameObject* play = PlayButton();
@@ -136,7 +137,7 @@ void ChallengeUI::ShowCounts(std::int32_t wins, std::int32_t loses) {
   SetText(root.Find("Panel/Wins"), "WINS: " + std::to_string(wins) + "/" + std::to_string(info_.TargetWin));
   ChallengeInfo shown = info_;
   shown.Wins = wins;
-  if (RewardElementUI* earned = ElementAt(root, "Panel/Earned")) earned->SetReward(CalculateEarned(shown));
+  if (RewardElementUI* earned = ElementAt(root, "Panel/Earned")) ShowBundle(*earned, CalculateEarned(shown));
   const float share = static_cast<float>(wins) / static_cast<float>(std::max(info_.TargetWin, 1));
   SetBar("Bar", share);
   SetBar("BarIncreased", share);
@@ -174,10 +175,8 @@ void ChallengeUI::PlaceMarks() {
   for (const ChallengeRewards& progress : info_.ProgressRewards) {
     engine::GameObject& mark = GetClonedSibling(*reward);
     mark.Rect().anchoredPosition.x = reward->Rect().anchoredPosition.x + static_cast<float>(RewardMarkPosition(info_, progress)) * unit;
-    if (RewardElementUI* element = ElementAt(mark, "Reward")) {
-      element->SetReward(progress);
-      element->gameObject().SetActive(false);
-    }
+    if (RewardElementUI* element = ElementAt(mark, "Reward")) ShowBundle(*element, progress);
+    if (engine::GameObject* slot = mark.Find("Reward")) slot->SetActive(false);
     engine::BindButtons(
         mark, [this](engine::GameObject& control) { ShowProgressReward(control); },
         [](engine::GameObject&) { SoundController::ButtonClick(); });
@@ -283,9 +282,17 @@ void ChallengeUI::Collect() {
   pressed_ = true;
   SetInteractable(PlayButton(), false);
   const ChallengeRewards earned = CalculateEarned(info_);
-  // The removal and the payment reach the same save: a restart finds both or neither.
+  // The payment and the removal reach the same save: a restart finds both or neither.
+  ChallengeRewardPopup* popup = ChallengeRewardPopup::ShowUI();
+  if (!popup || !popup->PayFinalReward(earned)) {
+    // Nothing could show the prize: the challenge stays, to be collected again.
+    engine::DeviceLog().Error("Challenge screen: the prize cannot be shown; challenge " + std::to_string(id_) + " kept");
+    if (popup) popup->Close();
+    pressed_ = false;
+    SetInteractable(PlayButton(), true);
+    return;
+  }
   events->RemoveChallenge(id_);
-  if (ChallengeRewardPopup* popup = ChallengeRewardPopup::ShowUI()) popup->PayFinalReward(earned);
   (void)SaveProgress();
   Close();
 }

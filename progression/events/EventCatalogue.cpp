@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "economy/inventory/InventoryHandler.h"
+#include "progression/events/ChallengeProgress.h"
 
 namespace quorrel {
 

@@ -11,7 +11,8 @@
 #include "progression/ProgressSave.h"
 #include "progression/events/ChallengeUI.h"
 #include "progression/events/EventsHandler.h"
-#include "progression/rewards/RewardElementUI.h"
+#include "economy/rewards/RewardElementUI.h"
+#include "progression/RewardSlot.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -47,9 +48,8 @@ void EventChallengeElementUI::SetData(std::int32_t id) {
   engine::GameObject& root = gameObject();
   SetText(root, "Title", info->Title);
   SetText(root, "Description", info->Description);
-  if (engine::GameObject* total = root.Find("TotalReward")) {
-    if (auto* element = total->GetComponent<RewardElementUI>()) element->SetReward(info->TotalReward);
-  }
+  engine::GameObject* total = root.Find("TotalReward");
+  if (RewardElementUI* element = total ? RewardElementIn(*total) : nullptr) ShowBundle(*element, info->TotalReward);
   SetText(root, "Enter/Label",
           info->Entered ? "<color=#ffffff>PROGRESS: " + std::to_string(info->Wins) + "/" + std::to_string(info->TargetWin) +
                               "</color>     ENTER"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "progression/rewards/ChallengeRewards.h"
+#include "economy/rewards/ChallengeRewards.h"
 
 namespace quorrel {
 

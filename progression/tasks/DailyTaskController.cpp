@@ -10,7 +10,8 @@
 #include "engine/core/LogQuote.h"
 #include "progression/ProgressSave.h"
 #include "progression/events/ChallengeInfo.h"
-#include "progression/rewards/RewardPayout.h"
+#include "economy/rewards/RewardElementUI.h"
+#include "progression/RewardSlot.h"
 #include "progression/tasks/DailyTaskPool.h"
 
 namespace quorrel {
@@ -93,17 +94,16 @@ DailyTask* DailyTaskController::Find(std::string_view id) {
   return found == taskPool.end() ? nullptr : &found->second;
 }
 
-bool DailyTaskController::CollectReward(std::string_view id) {
+bool DailyTaskController::CollectReward(std::string_view id, RewardElementUI& reward) {
   const auto& today = GetTodayTasks();
   const auto found = std::find_if(today.begin(), today.end(), [&](const DailyTask* t) { return t->Id == id; });
   if (found == today.end()) return false;  // a task of an earlier day pays nothing
   DailyTask& task = **found;
   if (task.IsPrizeCollected || !task.IsComplete()) return false;
-  // Marked first, so that nothing can pay it a second time.
+  // Marked first, so that nothing can pay it a second time; both reach the save below together.
   task.IsPrizeCollected = true;
-  RewardPayout payout;
-  payout.SetReward(task.Reward);
-  payout.CollectReward();
+  ShowBundle(reward, task.Reward);
+  (void)reward.CollectReward();
   SetAnyTaskCompleted(false);
   AnalyticsController::LogEvent("RewardCollected_" + task.Id);
   (void)SaveProgress();

@@ -18,6 +18,7 @@
 namespace quorrel {
 
 struct ChallengeInfo;
+class RewardElementUI;
 
 class DailyTaskController : public engine::Cloneable<DailyTaskController>,
                             public engine::DeviceSingleton<DailyTaskController> {
@@ -36,8 +37,9 @@ class DailyTaskController : public engine::Cloneable<DailyTaskController>,
   // Today's list, drawn first when it is empty. The records belong to the pool.
   const std::vector<DailyTask*>& GetTodayTasks();
   DailyTask* Find(std::string_view id);
-  // Pays today's task once, when its target is reached: false (nothing paid) otherwise.
-  bool CollectReward(std::string_view id);
+  // Pays today's task once through the element that shows its reward, when its target is reached,
+  // and saves the payment with the mark; false (nothing paid) otherwise.
+  bool CollectReward(std::string_view id, RewardElementUI& reward);
 
   void FreeCurrencyEarned(std::int32_t amount, CurrencyType currency);
   void GamePlayed(bool isSinglePlayer, GameMode mode, bool isEvent, bool withFriends);

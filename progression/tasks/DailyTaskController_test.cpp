@@ -8,6 +8,7 @@
 
 #include "accounts/prefs/AppPrefs.h"
 #include "economy/inventory/InventoryHandler.h"
+#include "economy/rewards/RewardElementUI.h"
 #include "economy/wallet/Global.h"
 #include "progression/events/EventCatalogue.h"
 #include "progression/tasks/DailyTaskPool.h"
@@ -36,6 +37,11 @@ class DailyTaskControllerTest : public ::testing::Test {
     return ids;
   }
   int ProgressOf(const char* id) { return Tasks().Find(id)->Progress; }
+  bool Collect(const char* id) {
+    engine::GameObject& holder = engine::DeviceWorld().Create("RewardHolder");
+    RewardElementUI* element = RewardElementUI::Create(holder);
+    return element && Tasks().CollectReward(id, *element);
+  }
 
   engine::Harness harness{{.name = "tasks"}};
   engine::DeviceScope scope{harness.device()};
@@ -119,7 +125,7 @@ TEST_F(DailyTaskControllerTest, EveryHookAdvancesExactlyItsTasks) {
 TEST_F(DailyTaskControllerTest, ProgressPastTheTargetRaisesTheAlertAndTheRewardIsPaidOnce) {
   Today({"0a", "1a", "3a", "4c"});
   DailyTaskController::SetAnyTaskCompleted(false);
-  EXPECT_FALSE(Tasks().CollectReward("0a")) << "below the target";
+  EXPECT_FALSE(Collect("0a")) << "below the target";
   Tasks().FreeCurrencyEarned(25, CurrencyType::Coins);
   EXPECT_EQ(ProgressOf("0a"), 25) << "shown as 25/20";
   EXPECT_TRUE(DailyTaskController::IsAnyTaskCompleted());
@@ -127,18 +133,18 @@ TEST_F(DailyTaskControllerTest, ProgressPastTheTargetRaisesTheAlertAndTheRewardI
   const int coins = Global::Coins();
   const int silver = InventoryHandler::Instance()->GetItemCount(u'S');
   const int legendary = InventoryHandler::Instance()->GetItemCount(u'L');
-  EXPECT_TRUE(Tasks().CollectReward("0a"));
+  EXPECT_TRUE(Collect("0a"));
   EXPECT_EQ(Global::Coins(), coins + 50);
   EXPECT_EQ(InventoryHandler::Instance()->GetItemCount(u'S'), silver + 1);
   EXPECT_EQ(InventoryHandler::Instance()->GetItemCount(u'L'), legendary + 1);
   EXPECT_FALSE(DailyTaskController::IsAnyTaskCompleted());
-  EXPECT_FALSE(Tasks().CollectReward("0a")) << "collected already";
+  EXPECT_FALSE(Collect("0a")) << "collected already";
   EXPECT_EQ(Global::Coins(), coins + 50);
   EXPECT_EQ(AppPrefs::GetString(DailyTaskController::kPrefsKey, ""), R"({"D":["0a:25:1","1a:0:0","3a:0:0","4c:0:0"]})")
       << "kept at once";
 
   Tasks().Find("5a")->Progress = 5;  // complete, but not one of today's
-  EXPECT_FALSE(Tasks().CollectReward("5a"));
+  EXPECT_FALSE(Collect("5a"));
 }
 
 TEST_F(DailyTaskControllerTest, TheSavedListIsRestoredAndBadEntriesAreSkipped) {
@@ -168,7 +174,7 @@ TEST_F(DailyTaskControllerTest, TheSavedListIsRestoredAndBadEntriesAreSkipped) {
   const UserData collected = UserData::parse(R"({"D":["3b:3:1"]})");
   Tasks().SetTasksData(&collected);
   EXPECT_TRUE(Tasks().Find("3b")->IsPrizeCollected);
-  EXPECT_FALSE(Tasks().CollectReward("3b")) << "a restart does not pay again";
+  EXPECT_FALSE(Collect("3b")) << "a restart does not pay again";
   EXPECT_EQ(Tasks().Find("4a")->Progress, 0) << "a negative count reads as 0";
 
   const UserData none = UserData::object();

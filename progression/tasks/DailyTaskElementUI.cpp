@@ -5,7 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "progression/rewards/RewardElementUI.h"
+#include "economy/rewards/RewardElementUI.h"
+#include "progression/RewardSlot.h"
 #include "progression/tasks/DailyTaskController.h"
 #include "progression/tasks/TaskDestinations.h"
 #include "shell/sound/SoundController.h"
@@ -34,10 +35,13 @@ void DailyTaskElementUI::Awake() {
 void DailyTaskElementUI::SetTask(DailyTask& task) {
   task_ = &task;
   if (engine::Text* title = TextOf(gameObject(), "Title")) title->text = task.Title;
-  if (engine::GameObject* reward = gameObject().Find("Reward")) {
-    if (auto* element = reward->GetComponent<RewardElementUI>()) element->SetReward(task.Reward);
-  }
+  if (RewardElementUI* element = Reward()) ShowBundle(*element, task.Reward);
   Redraw();
+}
+
+RewardElementUI* DailyTaskElementUI::Reward() {
+  engine::GameObject* slot = gameObject().Find("Reward");
+  return slot ? RewardElementIn(*slot) : nullptr;
 }
 
 void DailyTaskElementUI::Update() {
@@ -72,7 +76,8 @@ void DailyTaskElementUI::Redraw() {
 void DailyTaskElementUI::OnButton() {
   if (!task_) return;
   if (task_->IsComplete()) {
-    if (DailyTaskController* tasks = DailyTaskController::Instance()) (void)tasks->CollectReward(task_->Id);
+    DailyTaskController* tasks = DailyTaskController::Instance();
+    if (RewardElementUI* element = Reward(); tasks && element) (void)tasks->CollectReward(task_->Id, *element);
     Redraw();
   } else {
     GoTo(task_->OnEnter);

@@ -30,6 +30,7 @@ class DailyTaskElementUI : public engine::Cloneable<DailyTaskElementUI> {
  private:
   void Redraw();
   void OnButton();
+  RewardElementUI* Reward();
 
   DailyTask* task_ = nullptr;  // a record of the pool, which lives as long as the controller
   std::int32_t shownProgress_ = -1;

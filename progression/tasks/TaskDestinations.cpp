@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/rewards/RewardMiniGame.h"
 #include "engine/core/Device.h"
 #include "engine/ui/Button.h"
 #include "shell/menu/MainMenuUI.h"
@@ -29,8 +30,8 @@ void GoTo(const TaskGoTo& place) {
   ScreenOpeners& openers = ScreenOpeners::Current();
   switch (place.destination) {
     case TaskDestination::MenuButton: PressMenuButton(place.menuButton); break;
-    case TaskDestination::AdvertForCoins: (void)openers.Open(kAdvertMiniGameScreen, {.argument = "Coins"}); break;
-    case TaskDestination::AdvertForCash: (void)openers.Open(kAdvertMiniGameScreen, {.argument = "Cash"}); break;
+    case TaskDestination::AdvertForCoins: RewardMiniGame::Show({}, CurrencyType::Coins); break;
+    case TaskDestination::AdvertForCash: RewardMiniGame::Show({}, CurrencyType::Cash); break;
     case TaskDestination::EventsScreen: (void)openers.Open(ScreenOpeners::kEvents); break;
     case TaskDestination::OptionsScreen: (void)OptionsUI::ShowUI(); break;
     case TaskDestination::SpinWheel: (void)openers.Open(ScreenOpeners::kSpinWheel); break;

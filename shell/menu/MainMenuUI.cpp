@@ -100,6 +100,7 @@ void MainMenuUI::Start() {
   Call(hooks.evaluateEventChallenge);
   Call(hooks.fetchRemoteConfig);
   Call(hooks.activateLiveChat);
+  Call(hooks.presentOwedRewards);
   settings.IsPlayingWithFriend = false;
   if (ScreenManager* manager = ScreenManager::Instance()) {
     manager->SetOnLastScreenClosed(*this, [this] { StartRoutine(CheckForDailyBonusDelayed()); });

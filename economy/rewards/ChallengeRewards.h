@@ -1,7 +1,7 @@
 #pragma once
-// A reward bundle: inventory items, coins and, for some challenges, emoticon cards that turn into
-// random emoticons of their rarity when the final reward is prepared. Daily tasks pay one when
-// collected; event challenges pass several on the way to their target.
+// A bundle of rewards that a task, a challenge or a rank pays: inventory items (named scratch
+// cards, though any item id may appear), coins, and emoticon cards that each become one random
+// emoticon of their rarity when the bundle is prepared as a final reward.
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +10,6 @@
 
 namespace quorrel {
 
-// Despite the name, any item of the catalogue may be given this way.
 struct ScratchCard {
   ItemId Id = 0;
   std::int32_t Amount = 0;
@@ -18,7 +17,7 @@ struct ScratchCard {
 };
 
 struct EmoticonCard {
-  RarityType Rarity = RarityType::Special;
+  RarityType Rarity = RarityType::Common;
   std::int32_t Amount = 0;
   friend bool operator==(const EmoticonCard&, const EmoticonCard&) = default;
 };
@@ -26,13 +25,9 @@ struct EmoticonCard {
 struct ChallengeRewards {
   std::vector<ScratchCard> ScratchCards;
   std::int32_t Coins = 0;
-  std::int32_t WinsRequired = 0;  // challenge progress rewards only
+  std::int32_t WinsRequired = 0;
   std::vector<EmoticonCard> EmoticonCards;
   friend bool operator==(const ChallengeRewards&, const ChallengeRewards&) = default;
 };
-
-// The bundles added up: items per id and emoticon cards per rarity, each in first-seen order, and
-// the coins (saturating).
-ChallengeRewards SumRewards(const std::vector<const ChallengeRewards*>& bundles);
 
 }  // namespace quorrel
