@@ -24,6 +24,7 @@
 #include "progression/tasks/DailyTaskController.h"
 #include "shell/match/PauseUI.h"
 #include "shell/menu/MainMenuUI.h"
+#include "shell/menu/OptionsUI.h"
 #include "shell/modes/GameModeSelectionUI.h"
 #include "shell/screens/PopupUI.h"
 #include "table/cards/PseudoRandom.h"
@@ -36,15 +37,15 @@ class ChallengeFlowTest : public ::testing::Test {
  protected:
   ~ChallengeFlowTest() override { Quit(); }
 
-  // Starts the app on the kept data directory and waits for the main menu.
-  void Launch() {
+  // Starts the app on the kept data directory and waits for the main menu, and a while after.
+  void Launch(double settle = 0.5) {
     harness.emplace(engine::Harness::Options{.name = "challenger", .frameStep = 1.0 / 30.0, .dataDir = data.path});
     scope.emplace(harness->device());
     SetUpDevice(harness->device());
     harness->device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
     StartGame(harness->device(), "start");
     ASSERT_TRUE(harness->RunUntil([&] { return harness->Find("SinglePlayer") != nullptr; }, 10));
-    harness->Advance(0.5);
+    harness->Advance(settle);
   }
   // The app is gone at once, as when the phone kills it: nothing more is saved.
   void Quit() {
@@ -219,9 +220,17 @@ TEST_F(ChallengeFlowTest, AMatchCutOffByARestartCountsAsLostAndTheFinishedChalle
   StartMatch();
   Quit();  // killed at the table
 
-  Launch();
-  ASSERT_TRUE(harness->RunUntil([&] { return Judged(); }, 5))
-      << "the menu judges the cut-off match";
+  Launch(/*settle=*/0);
+  ASSERT_TRUE(harness->RunUntil([&] {
+    ChallengeUI* screen = Challenge();
+    engine::GameObject* play = Screen() ? Screen()->Find("Panel/Play") : nullptr;
+    return screen && screen->IsEvaluating() && play && !play->ActiveSelf();  // judging, its button hidden
+  }, 5)) << "the menu judges the cut-off match";
+  ASSERT_NE(OptionsUI::ShowUI(), nullptr);  // a screen over it before its animation is done
+  harness->Advance(1);
+  ASSERT_TRUE(TapWhenShown("Close"));
+  ASSERT_TRUE(harness->RunUntil([&] { return Judged() && Screen()->Find("Panel/Play") && Screen()->Find("Panel/Play")->ActiveInHierarchy(); }, 5))
+      << "back on top, it shows the judged match and its button";
   harness->Advance(0.5);
   EXPECT_EQ(Rookie()->Wins, 4);
   EXPECT_EQ(Rookie()->Loses, 1);

@@ -199,11 +199,12 @@ void ChallengeUI::HideProgressRewards() {
 }
 
 engine::Routine ChallengeUI::EvaluateChallenge(bool won) {
+  evaluationStarted_ = true;
   co_await engine::WaitForRealSeconds(kEvaluationDelay);
-  const ChallengeInfo* judged = EventsHandler::Instance() ? EventsHandler::Instance()->JoinedChallenge(id_) : nullptr;
-  const ChallengeInfo after = judged ? *judged : info_;
-  info_.Loses = after.Loses;
-  if (won) {
+  if (!won) {
+    const ChallengeInfo* judged = EventsHandler::Instance() ? EventsHandler::Instance()->JoinedChallenge(id_) : nullptr;
+    if (judged) ShowCounts(info_.Wins, judged->Loses);  // the chance just lost lights up
+  } else {
     const float from = static_cast<float>(info_.Wins) / static_cast<float>(std::max(info_.TargetWin, 1));
     const float to = from + 1.0f / static_cast<float>(std::max(info_.TargetWin, 1));
     const engine::Clock& clock = engine::CurrentDevice().GetClock();
@@ -214,12 +215,25 @@ engine::Routine ChallengeUI::EvaluateChallenge(bool won) {
     }
     SetBar("BarIncreased", to);
   }
-  info_.Wins = after.Wins;
-  ShowCounts(info_.Wins, info_.Loses);
+  FinishEvaluation();
+}
+
+void ChallengeUI::FinishEvaluation() {
+  if (!evaluating_) return;
   evaluating_ = false;
+  if (const ChallengeInfo* judged = EventsHandler::Instance() ? EventsHandler::Instance()->JoinedChallenge(id_) : nullptr) {
+    info_.Wins = judged->Wins;
+    info_.Loses = judged->Loses;
+  }
+  ShowCounts(info_.Wins, info_.Loses);
   if (!CheckForComplete()) {
     if (engine::GameObject* play = PlayButton()) play->SetActive(true);
   }
+}
+
+void ChallengeUI::OnEnable() {
+  // Hidden under another screen during the animation, it shows the judged match at once on return.
+  if (evaluationStarted_) FinishEvaluation();
 }
 
 bool ChallengeUI::CheckForComplete() {

@@ -37,6 +37,7 @@ class ChallengeUI : public engine::Cloneable<ChallengeUI, FadingUI<ChallengeUI>>
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
 
  private:
@@ -45,6 +46,7 @@ class ChallengeUI : public engine::Cloneable<ChallengeUI, FadingUI<ChallengeUI>>
   void PlaceMarks();
   void SetBar(const char* name, float share);
   engine::Routine EvaluateChallenge(bool won);
+  void FinishEvaluation();
   void OnButton(engine::GameObject& control);
   void Join();
   void Collect();
@@ -55,6 +57,7 @@ class ChallengeUI : public engine::Cloneable<ChallengeUI, FadingUI<ChallengeUI>>
 
   std::int32_t id_ = -1;
   bool evaluating_ = false;
+  bool evaluationStarted_ = false;
   bool pendingRemoval_ = false;
   bool pressed_ = false;  // join and collect act once
   ChallengeInfo info_;    // what is shown; the joined record lives in the events handler
