@@ -33,7 +33,7 @@ int RunHeadless(engine::Device& device, const AppOptions& options) {
   while (!stopRequested) {
     device.Step(kFrameStep);
     ++frames;
-    if (options.LimitReached(frames, device.GetClock().GameTime())) break;
+    if (options.LimitReached(frames, device.GetClock().RealTime())) break;
     if (realPace) {
       nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameStep);
       std::this_thread::sleep_until(nextFrame);

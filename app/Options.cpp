@@ -17,7 +17,7 @@ namespace quorrel {
 namespace {
 
 constexpr int kLargestSide = 16384;
-constexpr double kLongestRun = 1e7;  // game seconds
+constexpr double kLongestRun = 1e7;  // seconds
 
 template <class Number>
 std::optional<Number> ParseNumber(std::string_view text) {
@@ -75,7 +75,7 @@ std::string UsageText() {
          "  --headless           run without a window, on a virtual clock\n"
          "  --screenshot FILE    save a PNG picture of the screen after the frames or seconds given, then exit\n"
          "  --frames N           stop after N frames\n"
-         "  --seconds S          stop after S seconds of game time\n"
+         "  --seconds S          stop after S seconds, also while the game is paused\n"
          "  --width W --height H size of the window or picture in pixels (default 1280 x 720)\n"
          "  --assets DIR         the game's asset directory (also QUORREL_ASSETS=DIR); by default the one\n"
          "                       beside the program, then the one under its install prefix\n"

@@ -59,8 +59,9 @@ struct AppOptions {
 
   bool HasLimit() const { return frames || seconds; }
   // True once the run has gone as far as its limit asks.
-  bool LimitReached(std::uint64_t framesRun, double gameSeconds) const {
-    return (frames && framesRun >= *frames) || (seconds && gameSeconds >= *seconds);
+  // Seconds of the unscaled clock: a paused match freezes game time, and the run must still end.
+  bool LimitReached(std::uint64_t framesRun, double secondsRun) const {
+    return (frames && framesRun >= *frames) || (seconds && secondsRun >= *seconds);
   }
 };
 

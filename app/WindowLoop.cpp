@@ -144,7 +144,7 @@ int RunWindowed(engine::Device& device, const AppOptions& options, engine::Windo
     KeepScreenAwake(device);
     input.UpdateTextInput();
     ++frames;
-    const bool last = options.LimitReached(frames, device.GetClock().GameTime());
+    const bool last = options.LimitReached(frames, device.GetClock().RealTime());
     const std::uint64_t signature = engine::FrameSignature(device.GetWorld());
     const bool changed = !shown.has_value() || *shown != signature;
     if ((!window.Minimised() && changed) || last) {

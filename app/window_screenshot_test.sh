@@ -22,21 +22,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
-done
-if ! [ -s "$work/display" ]; then
-  echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11 XDG_DATA_HOME="$work/data"
+source "$(dirname "$0")/testing/private_x_server.sh"
+start_private_x_server "$work" || { echo "FAIL: no X server"; exit 1; }
+export XDG_DATA_HOME="$work/data"
 # Under the leak checker: the X11, D-Bus and GL driver libraries that a window loads keep a few
 # allocations for the life of the process; the game's own code is leak-checked by the other tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

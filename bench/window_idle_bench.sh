@@ -14,11 +14,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data"
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/../app/testing/private_x_server.sh"
+start_private_x_server "$work"
+export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data"
 
 # share SCENE GOAL [TAP_X TAP_Y]: the window's CPU over the run after the first two seconds.
 share() {

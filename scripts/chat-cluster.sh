@@ -8,16 +8,8 @@
 # named by QUORREL_EXTAUTH) and the token key, made once with mode 0600 when absent.
 # Needs root: the nodes run as the ejabberd user.
 set -euo pipefail
-if [ $# -ne 2 ]; then
-  echo "usage: $0 DIR PORT" >&2
-  exit 2
-fi
-dir="$1"
-port="$2"
-if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -lt 1024 ] || [ "$port" -gt 65000 ]; then
-  echo "chat-cluster: PORT must be a number from 1024 to 65000" >&2
-  exit 2
-fi
+source "$(dirname "$0")/lib/chat-server-args.sh"
+read_dir_and_port chat-cluster 1024 65000 "$@"
 command -v ejabberdctl > /dev/null || { echo "chat-cluster: ejabberd is not installed" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || { echo "chat-cluster: run it as root (the nodes run as the ejabberd user)" >&2; exit 1; }
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -31,9 +23,7 @@ esac
 
 mkdir -p "$dir/bin"
 cp "$extauth" "$dir/bin/quorrel_chat_extauth"
-if [ ! -s "$dir/token.key" ]; then
-  (umask 077 && od -An -tx1 -N32 /dev/urandom | tr -d ' \n' > "$dir/token.key")
-fi
+make_token_key "$dir"
 # The nodes share one Erlang cookie, kept in the folder that is their home.
 if [ ! -s "$dir/.erlang.cookie" ]; then
   (umask 077 && od -An -tx1 -N20 /dev/urandom | tr -d ' \n' > "$dir/.erlang.cookie")

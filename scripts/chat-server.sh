@@ -4,16 +4,8 @@
 # DIR holds its configuration, data, log and the token key (made once, mode 0600, when absent).
 # It runs in the foreground as this process (exec): stop it with Ctrl-C or by its pid.
 set -euo pipefail
-if [ $# -ne 2 ]; then
-  echo "usage: $0 DIR PORT" >&2
-  exit 2
-fi
-dir="$1"
-port="$2"
-if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
-  echo "chat-server: PORT must be a number from 1 to 65535" >&2
-  exit 2
-fi
+source "$(dirname "$0")/lib/chat-server-args.sh"
+read_dir_and_port chat-server 1 65535 "$@"
 command -v prosody > /dev/null || { echo "chat-server: prosody is not installed (scripts/setup.sh)" >&2; exit 1; }
 root="$(cd "$(dirname "$0")/.." && pwd)"
 mkdir -p "$dir/data"
@@ -22,10 +14,7 @@ case "$dir" in
   *[\"\\]*) echo "chat-server: DIR must not contain quotes or backslashes" >&2; exit 2 ;;
 esac
 
-if [ ! -s "$dir/token.key" ]; then
-  (umask 077 && od -An -tx1 -N32 /dev/urandom | tr -d ' \n' > "$dir/token.key")
-fi
-chmod 600 "$dir/token.key"
+make_token_key "$dir"
 
 sed -e "s|@DIR@|$dir|g" -e "s|@PORT@|$port|g" -e "s|@INTERFACE@|127.0.0.1|g" \
   -e "s|@MODULES@|$root/server/chat/modules|g" "$root/server/chat/prosody.cfg.lua.in" > "$dir/prosody.cfg.lua"

@@ -8,13 +8,16 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Test machines have no sound card; tests that want another driver set their own.
 export SDL_AUDIODRIVER=dummy
 
+# Line tables (-g1) are all a failing test's backtrace needs; full debug information costs about a
+# third of the compile time and nothing here reads it.
 echo "== build (optimised)"
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 echo "== tests (optimised)"
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
 echo "== build (sanitizers)"
-bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORREL_SANITIZE=ON -DQUORREL_BUILD_BENCH=OFF
+bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DQUORREL_SANITIZE=ON \
+  -DQUORREL_BUILD_BENCH=OFF
 echo "== tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600
@@ -24,7 +27,8 @@ if command -v clang++ > /dev/null 2>&1; then
   # only one compiler accepts is caught here.
   echo "== clang build (every library, the game, the fuzzers)"
   mkdir -p build-fuzz
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORREL_FUZZ=ON \
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DQUORREL_FUZZ=ON \
     -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF > build-fuzz/configure.log 2>&1 ||
     { cat build-fuzz/configure.log; exit 1; }
   cmake --build build-fuzz --parallel "$jobs"
