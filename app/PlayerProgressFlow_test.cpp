@@ -170,6 +170,7 @@ TEST_F(PlayerProgressFlowTest, MatchesPayLevelAndCountAndARestartOnTheGameOverSc
   PlayMatch(kWinningDeal);
   GameOverUI& won = *GameOverUI::Instance();
   ASSERT_EQ(won.statusText->text, "YOU WIN!");
+  EXPECT_TRUE(won.freeRewardButton->ActiveSelf()) << "an advert for extra earnings is offered";
   // The level gained pays a legendary scratch card when its popup closes.
   const std::int32_t legendary = InventoryHandler::Instance()->GetItemCount(InventoryHandler::C_LegendaryScratch);
   ASSERT_TRUE(harness->RunUntil([] { return RewardPopupUI::Instance() != nullptr; }, 5));

@@ -8,10 +8,13 @@
 #include "economy/bonuses/screens/DailyBonusUI.h"
 #include "economy/bonuses/screens/DailyGiftUI.h"
 #include "economy/currency/CurrencyScreenUI.h"
+#include "economy/inventory/InventoryHandler.h"
 #include "economy/rewards/RewardPopups.h"
+#include "economy/scratch/ScratchCardInfoPopup.h"
 #include "economy/wallet/CurrencyNames.h"
 #include "economy/wheel/SpinWheelUI.h"
 #include "engine/core/Device.h"
+#include "engine/core/LogQuote.h"
 #include "shell/match/MatchScreenHooks.h"
 #include "shell/menu/MenuHooks.h"
 #include "shell/menu/ScreenOpeners.h"
@@ -73,6 +76,13 @@ void InstallRewardScreens(engine::Device& device) {
   });
   openers.Register(ScreenOpeners::kDailyGift, [](const ScreenRequest&) { (void)DailyGiftUI::ShowUI(); });
   openers.Register(ScreenOpeners::kSpinWheel, [](const ScreenRequest&) { (void)SpinWheelUI::ShowUI(); });
+  openers.Register(ScreenOpeners::kScratchCard, [](const ScreenRequest& request) {
+    const auto id = ReadItemId(request.argument);
+    const InventoryHandler* inventory = InventoryHandler::Instance();
+    const ItemInfo* card = id && inventory ? inventory->GetItem(id->first) : nullptr;
+    if (card && card->category == ItemCategory::ScratchCard) (void)ScratchCardInfoPopup::ShowUI(*card);
+    else engine::DeviceLog().Warning("No scratch card " + engine::QuoteForLog(request.argument));
+  });
   openers.Register(ScreenOpeners::kCurrency,
                    [](const ScreenRequest& request) { (void)CurrencyScreenUI::ShowUI(CurrencyNamed(request.argument)); });
 }

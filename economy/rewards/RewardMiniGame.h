@@ -18,7 +18,6 @@ struct MiniGameAmounts {
 
 class RewardMiniGame {
  public:
-  static constexpr std::int32_t TotalTurn = 1;
   static constexpr double kNoticeSeconds = 3;
   static constexpr const char* kNotAvailableText = "Video is not available at the moment. Please try again later.";
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the reward screens share for filling their templates' elements by path.
+// What the reward screens share for filling their templates' elements by path.
 #include <string>
 #include <string_view>
 

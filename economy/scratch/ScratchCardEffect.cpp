@@ -129,7 +129,6 @@ void ScratchCardEffect::ScratchAt(engine::Vec2 n) {
   if (!self) return;  // a report may close the screen
   const std::int32_t left = Nearest(n.x * static_cast<float>(scratchWidth) - static_cast<float>(brushWidth) / 2);
   const std::int32_t bottom = Nearest(n.y * static_cast<float>(scratchHeight) - static_cast<float>(brushHeight) / 2);
-  bool changed = false;
   for (std::int32_t by = 0; by < brushHeight; ++by) {
     const std::int32_t ty = bottom + by;
     if (ty < 0 || ty >= scratchHeight) continue;
@@ -139,13 +138,9 @@ void ScratchCardEffect::ScratchAt(engine::Vec2 n) {
       std::uint32_t& texel = image_->pixels[static_cast<std::size_t>((scratchHeight - 1 - ty) * scratchWidth + tx)];
       const std::uint32_t alpha = texel >> 24;
       const std::uint32_t kept = 255u - brushAlpha_[static_cast<std::size_t>(by * brushWidth + bx)];
-      if (kept < alpha) {
-        texel = (texel & 0x00FFFFFFu) | (kept << 24);
-        changed = true;
-      }
+      if (kept < alpha) texel = (texel & 0x00FFFFFFu) | (kept << 24);
     }
   }
-  if (changed) ++image_->version;
 }
 
 std::uint8_t ScratchCardEffect::AlphaAt(std::int32_t x, std::int32_t y) const {

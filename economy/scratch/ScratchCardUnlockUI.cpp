@@ -179,6 +179,7 @@ void ScratchCardUnlockUI::CollectReward() {
     scratch = nullptr;
   }
   SetInteractable(gameObject(), "OK", true);
+  SetSprite(gameObject(), "OK", "UI/Button_Green");
   SoundController::PlaySound("ItemDrop");
   if (PendingRewards::Pay(ticket_)) LogPrizeEvents(*prize_);
 }

@@ -83,7 +83,9 @@ TEST_F(ScratchCardTest, EachGradesDrawsStayInItsTableAndReachEveryKind) {
         ASSERT_TRUE(PrizeLook(prize).has_value()) << prize.ToText();
       }
       if (g.grade == ScratchGrade::Legendary && prize.kind == PrizeKind::Emoticon) {
-        EXPECT_EQ(EmoticonsHandler::Instance()->GetEmoticon(prize.id)->rarity, RarityType::Legendary);
+        const EmoticonInfo* emoticon = EmoticonsHandler::Instance()->GetEmoticon(prize.id);
+        ASSERT_NE(emoticon, nullptr);
+        EXPECT_EQ(emoticon->rarity, RarityType::Legendary);
       }
     }
     EXPECT_EQ(seen, g.kinds) << static_cast<int>(g.grade);
@@ -118,7 +120,11 @@ TEST_F(ScratchCardTest, RubbingTheMaskUsesTheCardAtTheFirstPrizeCellAndPaysOnceM
   Rub(screen, 0.0f, 1.0f);
   EXPECT_TRUE(screen.IsCollected());
   EXPECT_TRUE(PendingRewards::All().empty());
-  EXPECT_TRUE(screen.gameObject().Find("OK")->GetComponent<engine::Button>()->interactable);
+  engine::GameObject* ok = screen.gameObject().Find("OK");
+  ASSERT_NE(ok, nullptr);
+  const auto* okButton = ok->GetComponent<engine::Button>();
+  ASSERT_NE(okButton, nullptr);
+  EXPECT_TRUE(okButton->interactable);
   phone.Restart();
   EXPECT_EQ(Count(InventoryHandler::C_GoldenScratch), cards - 1) << "saved";
   EXPECT_TRUE(PendingRewards::All().empty());

@@ -64,7 +64,10 @@ void SpinWheelUI::ShowButtons() {
   if (engine::GameObject* button = root.Find("Panel/PaidSpin")) button->SetActive(!free);
   SetInteractable(root, "Panel/Spin", !spinned);
   SetInteractable(root, "Panel/PaidSpin", !spinned);
-  SetInteractable(root, "Panel/Close", !spinned);
+  SetSprite(root, "Panel/Spin", spinned ? "UI/Button_Grey" : "UI/Button_Green");
+  SetSprite(root, "Panel/PaidSpin", spinned ? "UI/Button_Grey" : "UI/Button_Blue");
+  // No way out while the wheel turns: the spin is paid for and its prize is on its way.
+  if (engine::GameObject* close = root.Find("Panel/Close")) close->SetActive(!spinned);
 }
 
 void SpinWheelUI::OnButton(engine::GameObject& control) {

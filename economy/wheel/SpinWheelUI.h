@@ -18,10 +18,8 @@ class SpinWheelUI : public engine::Cloneable<SpinWheelUI, FadingUI<SpinWheelUI>>
 
   engine::GameObject* wheel = nullptr;
   engine::GameObject* pin = nullptr;
-  bool isClockwise = true;
   std::int32_t itemNumber = -1;  // the drawn segment
   bool spinned = false;           // a spin is under way
-  std::int64_t Ticket() const { return ticket_; }
 
   SpinWheelUI() = default;
   SpinWheelUI(const SpinWheelUI& other) : Cloneable(other) {}

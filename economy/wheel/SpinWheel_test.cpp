@@ -82,7 +82,7 @@ TEST_F(SpinWheelScreenTest, TheFreeSpinLandsOnItsPrizeWhichPaysOnceAndLaterSpins
   const Prize prize = WheelSpin::Segments()[static_cast<std::size_t>(wheel.itemNumber)].prize;
   const std::int32_t before = Holding(prize);
 
-  ASSERT_TRUE(harness().Tap("Close"));  // ignored while the wheel turns
+  EXPECT_EQ(harness().Find("Close"), nullptr) << "no way out while the wheel turns";
   harness().Advance(3);
   EXPECT_FALSE(wheel.IsClosed());
   EXPECT_EQ(RewardPopupUI::Instance(), nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // A picture made by code, pixel by pixel (a scratch mask), drawn stretched over the element's
-// rectangle and tinted by its colour. Pixels are 32-bit ARGB, row 0 at the top. Whoever changes
-// them raises the version, so the renderer knows to upload them again.
+// rectangle and tinted by its colour. Pixels are 32-bit ARGB, row 0 at the top; the renderer
+// uploads them each frame they are drawn, so a change shows at once.
 #include <cstdint>
 #include <vector>
 
@@ -14,13 +14,11 @@ class RawImage : public Cloneable<RawImage, Graphic> {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;  // width * height
-  std::uint64_t version = 0;
 
   void Resize(int newWidth, int newHeight, std::uint32_t fill) {
     width = newWidth > 0 ? newWidth : 0;
     height = newHeight > 0 ? newHeight : 0;
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
-    ++version;
   }
 };
 

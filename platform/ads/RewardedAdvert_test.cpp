@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct Case {
   double closeAt;  // seconds after the advert opens that the player presses close (< 0: never shown)
   std::vector<std::string> events;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class RewardedAdvertTest : public ::testing::TestWithParam<Case> {
  protected:

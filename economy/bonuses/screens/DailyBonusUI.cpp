@@ -28,7 +28,9 @@ std::string RewardLine(const DailyBonusReward& reward) {
   const InventoryHandler* inventory = InventoryHandler::Instance();
   for (ItemId card : reward.cards) {
     const ItemInfo* item = inventory ? inventory->GetItem(card) : nullptr;
-    add(item ? item->name : ItemIdText(card));
+    std::string name = item ? item->name : ItemIdText(card);
+    if (const auto scratch = name.find(" Scratch"); scratch != std::string::npos) name.erase(scratch, 8);  // "Golden Card"
+    add(name);
   }
   return line;
 }
@@ -70,17 +72,13 @@ void DailyBonusUI::Start() {
   else if (canvasGroup) canvasGroup->alpha = 1;
 }
 
-void DailyBonusUI::NextDayReward() {
-  // The menu's new-day step has already moved today's index on; opening shows it.
-  TodayReward();
-}
-
 void DailyBonusUI::TodayReward() {
   engine::GameObject& root = gameObject();
   for (std::int32_t i = 0; i < DailyRewards::kCycleDays; ++i) {
     const CollectButton state = DailyRewards::BonusButton(i);
     SetText(root, DayPath(i) + "/Collect/Caption", CollectCaption(state));
     SetInteractable(root, DayPath(i) + "/Collect", state == CollectButton::Collect);
+    SetSprite(root, DayPath(i) + "/Collect", state == CollectButton::Collect ? "UI/Button_Green" : "UI/Button_Grey");
     if (engine::GameObject* today = root.Find(DayPath(i) + "/Today")) {
       today->SetActive(i == DailyRewards::TodayBonusDay());
     }

@@ -14,9 +14,7 @@ class DailyBonusUI : public engine::Cloneable<DailyBonusUI, FadingUI<DailyBonusU
 
   // A new screen each time.
   static DailyBonusUI* ShowUI();
-  // The new day's opening: today's index follows the last collected one.
-  void NextDayReward();
-  // Shows the cycle as it stands.
+  // Shows the cycle as it stands (on a new day the menu has already moved today's index on).
   void TodayReward();
 
   DailyBonusUI() = default;

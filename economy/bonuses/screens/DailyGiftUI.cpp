@@ -50,6 +50,7 @@ void DailyGiftUI::Refresh() {
   const CollectButton state = DailyRewards::GiftButton();
   SetText(gameObject(), "Panel/Collect/Caption", CollectCaption(state));
   SetInteractable(gameObject(), "Panel/Collect", state == CollectButton::Collect);
+  SetSprite(gameObject(), "Panel/Collect", state == CollectButton::Collect ? "UI/Button_Green" : "UI/Button_Grey");
 }
 
 void DailyGiftUI::OnButton(engine::GameObject& control) {
