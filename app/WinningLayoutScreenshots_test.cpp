@@ -3,6 +3,7 @@
 #include "app/testing/ScreenShooter.h"
 #include "app/testing/WinRigging.h"
 #include "engine/ui/Text.h"
+#include "multiplayer/profiles/GamePlayProfileHandler.h"
 #include "shell/match/GameOverUI.h"
 #include "shell/screens/PopupUI.h"
 #include "table/cards/PseudoRandom.h"
@@ -89,7 +90,8 @@ TEST_P(WinningLayoutScreenshots, TheResultOfAWinAndOfALoss) {
   ASSERT_NE(winner, nullptr) << "the screen says who won";
   const auto* winnerText = winner->GetComponent<engine::Text>();
   ASSERT_NE(winnerText, nullptr);
-  EXPECT_EQ(winnerText->text, "Bot 2 won the match");
+  // The table shows the match's made-up bots by name.
+  EXPECT_EQ(winnerText->text, GamePlayProfileHandler::Profiles().at(2)["N"].get<std::string>() + " won the match");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WinningLayoutScreenshots, ::testing::ValuesIn(testing::kShotSizes), testing::SizeName);

@@ -13,6 +13,7 @@
 #include "multiplayer/lobby/LobbyScreens.h"
 #include "multiplayer/lobby/MultiplayerJoiningUI.h"
 #include "multiplayer/matchmaking/ChatServiceHandler.h"
+#include "multiplayer/profiles/SeatProfilesView.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "platform/chat/InProcessChatService.h"
 #include "shell/menu/MainMenuUI.h"
@@ -72,6 +73,13 @@ class MatchSearchScreenTest : public ::testing::Test {
     return text ? text->text : "<no shown text " + std::string(name) + ">";
   }
 
+  static std::string SeatName(Phone& phone, int seat) {
+    engine::GameObject* screen = phone.harness.Find("MultiplayerJoiningUI");
+    engine::GameObject* name = screen ? screen->Find("Panel/Seats/Seat" + std::to_string(seat) + "/Name") : nullptr;
+    const engine::Text* text = name ? name->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : "<no seat name>";
+  }
+
   void Step() {
     service_.AdvanceTime(kFrame);
     for (auto& phone : phones_) phone->harness.Step();
@@ -96,8 +104,8 @@ TEST_F(MatchSearchScreenTest, FourSinglesSearchersFromTheMenuLoadOneMatchTogethe
   SearchFromMenu(*four[0]);
   ASSERT_NE(four[0]->harness.Find("MultiplayerJoiningUI"), nullptr);
   EXPECT_NE(TextOf(*four[0], "Status").find("Waiting for players (Est: "), std::string::npos);
-  EXPECT_EQ(TextOf(*four[0], "SeatName0"), "ann");
-  EXPECT_EQ(TextOf(*four[0], "SeatName1"), MultiplayerJoiningUI::kWaitingName);
+  EXPECT_EQ(SeatName(*four[0], 0), "ann");
+  EXPECT_EQ(SeatName(*four[0], 1), SeatProfilesView::kWaitingName);
   EXPECT_EQ(four[0]->harness.Find("VS"), nullptr) << "the vs mark is for 2v2 only";
 
   for (std::size_t k = 1; k < four.size(); ++k) SearchFromMenu(*four[k]);

@@ -5,9 +5,9 @@
 #include "engine/core/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "multiplayer/RoomType.h"
+#include "multiplayer/lobby/LobbyLook.h"
 #include "multiplayer/matchmaking/MatchSearchController.h"
-#include "shell/screens/PopupUI.h"
+#include "multiplayer/profiles/GamePlayProfileHandler.h"
 #include "shell/sound/SoundController.h"
 #include "table/match/MatchSettings.h"
 
@@ -21,16 +21,9 @@ void MultiplayerJoiningUI::Awake() {
   root.Rect().Stretch();
   search_ = root.GetComponent<MatchSearchController>();
   if (!search_) search_ = &root.AddComponent<MatchSearchController>();
-  const auto textAt = [&root](const std::string& path) -> engine::Text* {
-    engine::GameObject* object = root.Find(path);
-    return object ? object->GetComponent<engine::Text>() : nullptr;
-  };
-  statusText_ = textAt("Panel/Status");
-  for (std::size_t seat = 0; seat < seatNames_.size(); ++seat) {
-    seatNames_[seat] = textAt("Panel/Seats/Seat" + std::to_string(seat) + "/SeatName" + std::to_string(seat));
-  }
-  if (engine::Text* gameType = textAt("Panel/GameType")) gameType->text = std::string(GetGameType());
-  if (engine::GameObject* vs = root.Find("Panel/Seats/VS")) vs->SetActive(MatchSettings::Current().Is2v2);
+  statusText_ = TextAt(root, "Panel/Status");
+  seats_.Bind(root.Find("Panel/Seats"));
+  ShowRules(root);
   const engine::Ref<MultiplayerJoiningUI> self(this);
   search_->onChanged = [self] {
     if (MultiplayerJoiningUI* screen = self.get()) screen->Refresh();
@@ -59,25 +52,17 @@ void MultiplayerJoiningUI::Start() {
 
 void MultiplayerJoiningUI::Refresh() {
   if (statusText_) statusText_->text = search_->statusText;
-  for (std::size_t seat = 0; seat < seatNames_.size(); ++seat) {
-    if (!seatNames_[seat]) continue;
+  for (std::size_t seat = 0; seat < search_->seatProfiles.size(); ++seat) {
     const auto& profile = search_->seatProfiles[seat];
-    const bool shown = profile.is_object() && profile.contains("N") && profile["N"].is_string();
-    seatNames_[seat]->text = shown ? profile["N"].get<std::string>() : kWaitingName;
+    seats_.Show(static_cast<int>(seat), profile.is_object() ? profile : nlohmann::json());
   }
 }
 
-void MultiplayerJoiningUI::ShowPopup(const SearchPopup& popup) {
-  PopupUI* shown = PopupUI::ShowUI(PopupType::PopupWithOneButton);
-  if (!shown) return;
-  shown->SetData(popup.title, popup.text, [] {
-    if (ScreenManager* manager = ScreenManager::Instance()) manager->RemoveAllScreen();
-  });
-}
+void MultiplayerJoiningUI::ShowPopup(const SearchPopup& popup) { ShowEndingPopup(popup); }
 
 void MultiplayerJoiningUI::OnMatchFound(bool multiplayer) {
-  // Alone the match is played offline against bots; either way the menu loads the table.
-  (void)multiplayer;
+  // Alone the match is played offline against bots, shown with the guests of the search.
+  if (!multiplayer) GamePlayProfileHandler::Profiles().assign(search_->seatProfiles.begin(), search_->seatProfiles.end());
   const std::function<void()> confirm = confirmCallback_;
   if (confirm) {
     confirm();

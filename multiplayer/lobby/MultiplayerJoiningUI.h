@@ -2,9 +2,9 @@
 // The match-search screen: shows what the search controller on the same object reports (the
 // status text, the four seats by local seat, its popups) and gives the search up when the player
 // cancels. When the search finds a match it closes with its confirm action, keeping the connection.
-#include <array>
 #include <functional>
 
+#include "multiplayer/profiles/SeatProfilesView.h"
 #include "shell/screens/FadingUI.h"
 
 namespace engine {
@@ -19,7 +19,6 @@ struct SearchPopup;
 class MultiplayerJoiningUI : public engine::Cloneable<MultiplayerJoiningUI, FadingUI<MultiplayerJoiningUI>> {
  public:
   static constexpr const char* kTemplatePath = "Prefabs/UI/Multiplayer/MultiplayerJoining";
-  static constexpr const char* kWaitingName = "Searching...";
 
   static MultiplayerJoiningUI* ShowUI();
 
@@ -42,7 +41,7 @@ class MultiplayerJoiningUI : public engine::Cloneable<MultiplayerJoiningUI, Fadi
 
   MatchSearchController* search_ = nullptr;
   engine::Text* statusText_ = nullptr;
-  std::array<engine::Text*, 4> seatNames_{};
+  SeatProfilesView seats_;
   std::function<void()> confirmCallback_;
   bool closing_ = false;
 };

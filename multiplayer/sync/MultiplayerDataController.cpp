@@ -64,6 +64,8 @@ void MultiplayerDataController::Subscribe() {
   };
   joinSubscription_ =
       events.OnPlayerJoinedOrLeft.Subscribe([this](const std::string& user, bool joined) { OnPlayerJoinedOrLeft(user, joined); });
+  playAgainSubscription_ =
+      events.OnPlayAgainEvent.Subscribe([this](const std::string& s, const Json& p) { OnPlayAgainEvent(s, p); });
 }
 
 void MultiplayerDataController::Unsubscribe() {
@@ -76,6 +78,7 @@ void MultiplayerDataController::Unsubscribe() {
     events.OnRequestedGameDataEvent.Unsubscribe(subscriptions_[4]);
   }
   events.OnPlayerJoinedOrLeft.Unsubscribe(joinSubscription_);
+  events.OnPlayAgainEvent.Unsubscribe(playAgainSubscription_);
   subscriptions_.clear();
 }
 
@@ -1077,7 +1080,27 @@ void MultiplayerDataController::OnPlayerJoinedOrLeft(const std::string& userId, 
     seat->isTimedOut = true;
   } else {
     seat->isBot = false;
+  }  if (onSeatFlagsChanged) onSeatFlagsChanged();
+}
+
+// Play again.
+
+void MultiplayerDataController::AskForPlayAgain() {
+  if (MultiplayerHandler* connection = Connection()) connection->SendPlayAgainCommand();
+  for (OnlinePlayerData& seat : OnlinePlayers) {
+    if (IsPlayerLocal(seat)) seat.hasAskedForPlayAgain = true;
   }
+}
+
+void MultiplayerDataController::OnPlayAgainEvent(const std::string& sender, const Json&) {
+  if (!Table() || OnlinePlayers.empty()) return;
+  // The wish is the sender's own: the transport names it, and only a seated human may ask.
+  const auto seat = std::find_if(OnlinePlayers.begin(), OnlinePlayers.end(), [&](const OnlinePlayerData& data) {
+    return !IsBotUserId(data.userId) && data.userId == sender;
+  });
+  if (seat == OnlinePlayers.end()) return Drop(sender, "a play-again wish", "the sender holds no seat");
+  seat->hasAskedForPlayAgain = true;
+  if (onSeatFlagsChanged) onSeatFlagsChanged();
 }
 
 // Rejoin keys and resets.

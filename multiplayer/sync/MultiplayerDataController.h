@@ -144,6 +144,12 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   // The snapshot of the match as it stands, or null before turn 2.
   Json GetFullGameData() const;
 
+  // Play again after a match: this device's wish (broadcast Y), and another seat's.
+  void AskForPlayAgain();
+  void OnPlayAgainEvent(const std::string& sender, const Json& payload);
+  // The seat flags that play again is judged from changed: a wish, a player entering or leaving.
+  std::function<void()> onSeatFlagsChanged;
+
  protected:
   void Awake() override;
   void Update() override;
@@ -198,6 +204,7 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
 
   std::vector<int> subscriptions_;
   int joinSubscription_ = 0;
+  int playAgainSubscription_ = 0;
   // The actions of each past turn as they were applied here, to notice a master who played one
   // otherwise.
   std::map<int, std::vector<std::string>> history_;

@@ -193,6 +193,9 @@ void MainMenuUI::ShowLoaders(bool show) {
 }
 
 engine::Routine MainMenuUI::LoadGameScene() {
+  // A start confirmed twice loads one match and uses the chosen cards once.
+  if (isLoadingMatch_) co_return;
+  isLoadingMatch_ = true;
   Call(MenuHooks::Current().consumeMatchMultipliers);
   if (TitleBarUI* titleBar = TitleBarUI::Instance()) titleBar->gameObject().SetActive(false);
   ShowLoaders(true);
@@ -203,6 +206,7 @@ engine::Routine MainMenuUI::LoadGameScene() {
     engine::DeviceLog().Error(std::string("Cannot start a match: no scene named ") + kTableScene);
     ShowLoaders(false);
     TitleBarUI::ShowUI();
+    isLoadingMatch_ = false;
     co_return;
   }
   (void)scenes.LoadSceneAsync(kTableScene);

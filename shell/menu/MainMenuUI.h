@@ -76,6 +76,8 @@ class MainMenuUI : public engine::Cloneable<MainMenuUI, BaseUI<MainMenuUI>> {
   void AskToLearn();
   void ComputeTimers();
   static void ShowTimer(engine::Text* label, double secondsLeft, double elapsed, std::int64_t& shown);
+
+  bool isLoadingMatch_ = false;
 };
 
 }  // namespace quorrel

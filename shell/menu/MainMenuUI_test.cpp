@@ -155,9 +155,12 @@ TEST_F(MainMenuTest, OnlineTeamPlayOpensThePairingScreenWhichStartsTheMatch) {
   ASSERT_EQ(calls, (std::vector<std::string>{"TeamPairing"}));
 
   ASSERT_TRUE(lastRequest.onConfirm);
+  Record(hooks.consumeMatchMultipliers, "multipliers");
   lastRequest.onConfirm();  // the lobby found its players
+  lastRequest.onConfirm();  // and a late repeat of its start loads nothing more
   harness.Advance(0.3);
   EXPECT_EQ(tableLoads, 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"TeamPairing", "multipliers"})) << "the match's cards are used once";
 }
 
 TEST_F(MainMenuTest, ButtonsOfLaterScreensUseTheirRegisteredOpenerOrSayTheyAreNotAvailable) {

@@ -1,0 +1,111 @@
+#include "multiplayer/lobby/MultiplayerTeamUI.h"
+
+#include "engine/core/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "multiplayer/MultiplayerHandler.h"
+#include "multiplayer/lobby/LobbyLook.h"
+#include "multiplayer/lobby/MultiplayerCustomRoomUI.h"
+#include "multiplayer/lobby/MultiplayerJoiningUI.h"
+#include "multiplayer/matchmaking/MatchSearchController.h"
+#include "multiplayer/seats/MultiplayerSlotHandler.h"
+#include "shell/menu/MainMenuUI.h"
+#include "shell/menu/MenuHooks.h"
+#include "shell/menu/PlatformServices.h"
+#include "shell/screens/ComingSoonNotice.h"
+#include "shell/sound/SoundController.h"
+
+namespace quorrel {
+
+MultiplayerTeamUI* MultiplayerTeamUI::ShowUI() { return CreateScreen(kTemplatePath); }
+
+void MultiplayerTeamUI::Awake() {
+  FadingUI<MultiplayerTeamUI>::Awake();
+  engine::GameObject& root = gameObject();
+  root.Rect().Stretch();
+  slotHandler_ = root.GetComponent<MultiplayerSlotHandler>();
+  if (!slotHandler_) slotHandler_ = &root.AddComponent<MultiplayerSlotHandler>();
+  seats_.Bind(root.Find("Panel/Seats"));
+  startButtonText_ = TextAt(root, "Panel/Start/Label");
+  if (engine::GameObject* start = root.Find("Panel/Start")) startButton_ = start->GetComponent<engine::Button>();
+  ShowRules(root);
+  const engine::Ref<MultiplayerTeamUI> self(this);
+  slotHandler_->onChanged = [self] {
+    if (MultiplayerTeamUI* lobby = self.get()) lobby->seats_.Show(*lobby->slotHandler_);
+  };
+  slotHandler_->OnReadyStatusChange = [self](bool ready) {
+    if (MultiplayerTeamUI* lobby = self.get()) lobby->OnReadyStatusChange(ready);
+  };
+  engine::BindButtons(
+      root, [this](const engine::GameObject& control) { OnButtonPressed(control); },
+      [](engine::GameObject&) { SoundController::ButtonClick(); });
+  seats_.Show(*slotHandler_);
+}
+
+void MultiplayerTeamUI::Start() {
+  if (ScreenManager* manager = ScreenManager::Instance()) manager->AddScreen(*this);
+  // The opponents come from the search: only the partner slot is ever filled here.
+  slotHandler_->CheckIfAllReady(true);
+}
+
+void MultiplayerTeamUI::OnDestroy() {
+  FadingUI<MultiplayerTeamUI>::OnDestroy();
+  if (auto action = std::exchange(onDestroyAction_, {})) action();
+}
+
+void MultiplayerTeamUI::OnReadyStatusChange(bool ready) {
+  if (startButtonText_) startButtonText_->text = ready ? MultiplayerCustomRoomUI::kStart : MultiplayerCustomRoomUI::kNotReady;
+  if (startButton_) startButton_->interactable = ready;
+}
+
+void MultiplayerTeamUI::OnButtonPressed(const engine::GameObject& control) {
+  if (closing_) return;
+  const std::string& name = control.Name();
+  if (name == "Start") {
+    StartSearch();
+  } else if (name == "Close") {
+    const LobbySlot& partner = slotHandler_->ProfileAt(MultiplayerSlotHandler::kPartnerSlot);
+    MultiplayerHandler* connection = MultiplayerHandler::Instance();
+    if (connection && partner.IsPlaced()) connection->SendSearchStartOrHostClosedCommand(partner.userId, false);
+    Close();
+  } else if (name == "Slot0") {
+    ClickSlot(*slotHandler_, MultiplayerSlotHandler::kPartnerSlot);
+  } else if (name == "Invite") {
+    const auto& requestLink = MenuHooks::Current().requestInviteLink;
+    if (!requestLink) {
+      engine::DeviceLog().Info("Team lobby: invitation links are not available yet");
+      ShowComingSoonNotice();
+      return;
+    }
+    requestLink([](const std::string& link) { PlatformServices::Current().ShareText(MainMenuUI::kShareText + link); });
+  }
+}
+
+void MultiplayerTeamUI::StartSearch() {
+  if (!slotHandler_->CheckIfAllReady()) return;
+  const LobbySlot& partner = slotHandler_->ProfileAt(MultiplayerSlotHandler::kPartnerSlot);
+  const std::string partnerId = partner.IsPlaced() ? partner.userId : std::string();
+  const nlohmann::json profile = partner.IsPlaced() ? partner.profile : nlohmann::json();
+  MultiplayerHandler* connection = MultiplayerHandler::Instance();
+  if (connection && !partnerId.empty()) connection->SendSearchStartOrHostClosedCommand(partnerId, true);
+  const std::function<void()> confirm = confirmCallback_;
+  onDestroyAction_ = [confirm, partnerId, profile] {
+    MultiplayerJoiningUI* search = MultiplayerJoiningUI::ShowUI();
+    if (!search) return;
+    search->SetConfirmCallBack(confirm);
+    search->Search().StartHosting(partnerId, profile);
+  };
+  Close();
+}
+
+void MultiplayerTeamUI::Close() {
+  if (closing_) return;
+  closing_ = true;
+  if (ScreenManager* manager = ScreenManager::Instance()) {
+    manager->RemoveScreen(*this);
+  } else {
+    gameObject().GetWorld().Destroy(&gameObject());
+  }
+}
+
+}  // namespace quorrel
