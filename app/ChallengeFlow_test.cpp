@@ -29,6 +29,7 @@
 #include "shell/screens/PopupUI.h"
 #include "table/cards/PseudoRandom.h"
 #include "table/match/GameController.h"
+#include "table/match/MatchSettings.h"
 
 namespace quorrel {
 namespace {
@@ -92,13 +93,18 @@ class ChallengeFlowTest : public ::testing::Test {
     }, 3));
     harness->Advance(0.5);
   }
-  // "Play" on the challenge screen, then "Play" on the mode selection: the table.
-  void StartMatch() {
+  // "Play" on the challenge screen, then "Play" on the mode selection: the table, straight away for
+  // a solo challenge, through the room where the host adds bots and starts for a friends' one.
+  void StartMatch(bool throughTheRoom = false) {
     ASSERT_TRUE(TapChild(Screen(), "Panel/Play"));
     ASSERT_TRUE(harness->RunUntil([] { return GameModeSelectionUI::Instance() != nullptr; }, 3));
     ASSERT_TRUE(harness->RunUntil([&] { return !Challenge(); }, 3)) << "the challenge screen leaves once covered";
     PseudoRandom::SetSeed(31337);
     ASSERT_TRUE(TapWhenShown("Play"));
+    if (throughTheRoom) {
+      ASSERT_TRUE(TapWhenShown("AddBots"));
+      ASSERT_TRUE(TapWhenShown("Start"));
+    }
     ASSERT_TRUE(harness->RunUntil([] { return GameController::Instance() != nullptr; }, 5)) << "the table opens";
   }
   // The seat wins on its first draw: the local player by tapping the deck, a computer by itself.
@@ -258,7 +264,7 @@ TEST_F(ChallengeFlowTest, AMatchCutOffByARestartCountsAsLostAndTheFinishedChalle
   EXPECT_EQ(Challenge(), nullptr) << "nothing waits to be judged";
 }
 
-TEST_F(ChallengeFlowTest, AFriendsChallengeIsUnlockedAndJoinedForItsPriceAndWaitsForItsRoom) {
+TEST_F(ChallengeFlowTest, AFriendsChallengeIsUnlockedAndJoinedForItsPriceThenWonAndLostInItsRoomOfBots) {
   Launch();
   ASSERT_TRUE(TapWhenShown("Events"));
   ASSERT_TRUE(harness->RunUntil([] { return EventsUI::Instance() && EventsUI::Instance()->Entries().size() == 10; }, 3));
@@ -288,13 +294,20 @@ TEST_F(ChallengeFlowTest, AFriendsChallengeIsUnlockedAndJoinedForItsPriceAndWait
   harness->Advance(0.5);
   ASSERT_NE(EventsHandler::Instance()->JoinedChallenge(1), nullptr);
 
-  ASSERT_TRUE(TapChild(Screen(), "Panel/Play"));
-  ASSERT_TRUE(harness->RunUntil([&] { return !Challenge(); }, 3));
-  ASSERT_TRUE(TapWhenShown("Play"));
-  harness->Advance(1);
-  EXPECT_FALSE(EventsHandler::IsPlaying()) << "no room to play in yet: no event match waits to be judged";
-  EXPECT_EQ(GameController::Instance(), nullptr);
-  EXPECT_EQ(EventsHandler::Instance()->JoinedChallenge(1)->Loses, 0);
+  const int roomCards = InventoryHandler::Instance()->GetItemCount(InventoryHandler::C_Room);
+  StartMatch(/*throughTheRoom=*/true);
+  EXPECT_EQ(InventoryHandler::Instance()->GetItemCount(InventoryHandler::C_Room), roomCards) << "a challenge's room is free";
+  EXPECT_TRUE(MatchSettings::Current().Is2v2);
+  EXPECT_EQ(MatchSettings::Current().Mode, GameMode::Custom);
+  WinWithSeat(0);
+  GoHomeAndJudge();
+  EXPECT_EQ(EventsHandler::Instance()->JoinedChallenge(1)->Wins, 1);
+
+  StartMatch(/*throughTheRoom=*/true);
+  WinWithSeat(1);  // the bots' side
+  GoHomeAndJudge();
+  EXPECT_EQ(EventsHandler::Instance()->JoinedChallenge(1)->Loses, 1);
+  EXPECT_TRUE(LossLit(0));
 }
 
 }  // namespace

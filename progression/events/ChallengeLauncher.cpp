@@ -1,6 +1,7 @@
 #include "progression/events/ChallengeLauncher.h"
 
 #include "engine/core/Device.h"
+#include "multiplayer/lobby/MultiplayerCustomRoomUI.h"
 #include "progression/events/ChallengeUI.h"
 #include "progression/events/EventsHandler.h"
 #include "progression/events/EventsUI.h"
@@ -13,9 +14,6 @@
 namespace quorrel {
 
 namespace {
-
-// The custom room of a challenge fills the other side with bots that stay, and needs no room card.
-constexpr const char* kEventRoomArgument = "EventBots";
 
 void SetMultiplayer(bool isMultiplayer) {
   if (const auto& hook = MenuHooks::Current().setMultiplayer) hook(isMultiplayer);
@@ -47,8 +45,12 @@ void StartMatch(std::int32_t id, EventGameType type) {
       settings.Mode = GameMode::Custom;
       settings.AllowPause = false;
       settings.Is2v2 = true;
-      (void)ScreenOpeners::Current().Open(ScreenOpeners::kCustomRoom,
-                                          {.argument = kEventRoomArgument, .onConfirm = [id] { StartFromLobby(id); }});
+      // The challenge's room fills the other side with bots that stay, and needs no room card.
+      if (MultiplayerCustomRoomUI* room = MultiplayerCustomRoomUI::ShowUI()) {
+        room->SetConfirmCallBack([id] { StartFromLobby(id); });
+        room->AddPermanentBotOpponents();
+        room->DontConsumeRoomCard();
+      }
       return;
     case EventGameType::Live:
       settings.Mode = GameMode::Default;
