@@ -17,6 +17,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "multiplayer/lobby/MultiplayerTeamUI.h"
 #include "progression/events/ChallengeUI.h"
 #include "progression/events/EventChallengeElementUI.h"
 #include "progression/events/EventsHandler.h"
@@ -308,6 +309,30 @@ TEST_F(ChallengeFlowTest, AFriendsChallengeIsUnlockedAndJoinedForItsPriceThenWon
   GoHomeAndJudge();
   EXPECT_EQ(EventsHandler::Instance()->JoinedChallenge(1)->Loses, 1);
   EXPECT_TRUE(LossLit(0));
+}
+
+TEST_F(ChallengeFlowTest, ALiveChallengeOpensTheTeamLobbyAndStartsNothingBeforeItConfirms) {
+  Launch();
+  ASSERT_TRUE(Global::SetBalance(CurrencyType::Coins, 500));
+  ASSERT_TRUE(TapWhenShown("Events"));
+  ASSERT_TRUE(harness->RunUntil([] { return EventsUI::Instance() && EventsUI::Instance()->Entries().size() == 10; }, 3));
+  ASSERT_TRUE(TapWhenShown("Live"));
+  engine::GameObject* elites = &EventsUI::Instance()->Entries()[7]->gameObject();
+  ASSERT_TRUE(TapChild(elites, "Enter"));
+  ASSERT_TRUE(harness->RunUntil([&] { return Challenge() && Challenge()->Id() == 7; }, 3));
+  harness->Advance(0.5);
+  ASSERT_TRUE(TapChild(Screen(), "Panel/JoinPaid"));
+  EXPECT_EQ(Global::Coins(), 0);
+  ASSERT_TRUE(harness->RunUntil([&] { return Screen() && Screen()->Find("Panel/Play"); }, 3));
+  harness->Advance(0.5);
+  ASSERT_TRUE(TapChild(Screen(), "Panel/Play"));
+  ASSERT_TRUE(harness->RunUntil([&] { return !Challenge(); }, 3));
+  ASSERT_TRUE(TapWhenShown("Play"));
+  ASSERT_TRUE(harness->RunUntil([] { return MultiplayerTeamUI::Instance() != nullptr; }, 3)) << "the team lobby";
+  EXPECT_TRUE(MatchSettings::Current().Is2v2);
+  EXPECT_FALSE(EventsHandler::IsPlaying()) << "the match is the challenge's only once the lobby confirms";
+  ASSERT_NE(EventsHandler::Instance()->JoinedChallenge(7), nullptr);
+  EXPECT_EQ(EventsHandler::Instance()->JoinedChallenge(7)->Loses, 0);
 }
 
 }  // namespace
