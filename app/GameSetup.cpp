@@ -4,6 +4,7 @@
 #include "app/PlayerWiring.h"
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
+#include "leaderboards/screens/LeaderboardScreens.h"
 #include "multiplayer/lobby/LobbyScreens.h"
 #include "shell/match/MatchScreens.h"
 #include "shell/replays/ReplayViewer.h"
@@ -28,6 +29,7 @@ void SetUpDevice(engine::Device& device) {
   InstallCollectionStores(device);
   InstallRewardScreens(device);
   InstallProgressionHooks(device);
+  InstallLeaderboardScreens(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {

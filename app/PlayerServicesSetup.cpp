@@ -10,6 +10,7 @@
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
+#include "leaderboards/store/CloudLeaderboardHandler.h"
 #include "progression/ProgressionServices.h"
 #include "table/replay/ReplayRecorder.h"
 
@@ -26,6 +27,7 @@ void CreatePlayerServices() {
   services.AddComponent<InventoryHandler>();
   services.AddComponent<StatsHandler>();
   services.AddComponent<MatchStatisticsRecorder>();
+  services.AddComponent<CloudLeaderboardHandler>();
   services.AddComponent<ReplayRecorder>();
   AddCollectionHandlers(services);
   services.AddComponent<AdServiceHandler>();

@@ -1,17 +1,21 @@
 // quorrel-cloud under load, over real HTTP on loopback: sign-in latency with 500 clients at once
 // (argon2id at its default cost), merge writes per second on one hot document and on distinct
-// documents (SQLite and PostgreSQL), and how soon a waiting listener hears of a write.
+// documents (SQLite and PostgreSQL), leaderboard wins per second on one period's board with 100
+// players at once and the latency of reading that board, and how soon a waiting listener hears
+// of a write.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <thread>
 #include <vector>
 
 #include "server/cloud/testing/CloudTestServer.h"
+#include "server/cloud/testing/TempDir.h"
 
 namespace {
 
@@ -133,6 +137,61 @@ BENCHMARK(MergeWrites)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// range(0): engine. 100 players, each on its own connection, add wins to one weekly board at once;
+// afterwards the board must hold every win (none lost, none doubled), and 100 reads time a read.
+void LeaderboardWins(benchmark::State& state) {
+  const Engine engine = state.range(0) == 0 ? Engine::Sqlite : Engine::Postgres;
+  if (auto why = CloudTestServer::Unavailable(engine)) {
+    state.SkipWithError(why->c_str());
+    return;
+  }
+  constexpr int kPlayers = 100;
+  constexpr int kWinsEach = 20;
+  // A board as long as the players, so that it shows every player's count.
+  cloud::testing::TempDir configDir;
+  const auto config = configDir.Path() / "config.json";
+  std::ofstream(config) << R"({"MaxLeaderboardPlayers": 100})";
+  CloudTestServer server(engine, {"--workers", "16", "--config-file", config.string()});
+  std::vector<Session> sessions;
+  for (int i = 0; i < kPlayers; ++i) sessions.push_back(server.Anonymous());
+  for (auto _ : state) {
+    const auto begun = Clock::now();
+    std::vector<std::thread> players;
+    std::atomic<int> failures = 0;
+    for (int p = 0; p < kPlayers; ++p) {
+      players.emplace_back([&, p] {
+        Connection connection;
+        const Session& who = sessions[static_cast<std::size_t>(p)];
+        for (int i = 0; i < kWinsEach; ++i) {
+          const std::string body = R"({"winId":"w)" + std::to_string(i) + R"(","profile":{"N":"P)" + std::to_string(p) + R"("}})";
+          if (connection.Call("POST", server.Url("/v1/leaderboards/leaderboard/wins"), body, who.idToken) != 200) ++failures;
+        }
+      });
+    }
+    for (auto& player : players) player.join();
+    const double seconds = MillisecondsSince(begun) / 1000;
+    state.counters["wins_per_s"] = kPlayers * kWinsEach / seconds;
+    state.counters["failures"] = failures.load();
+
+    const auto period = server.Call("POST", "/v1/leaderboards/leaderboard/wins",
+                                    {{"winId", "probe"}, {"profile", {{"N", "P0"}}}}, sessions[0].idToken).Json()["period"];
+    const auto board = server.Call("GET", "/v1/docs/leaderboard/" + period.get<std::string>()).Json()["fields"]["players"];
+    std::int64_t total = 0;
+    for (const auto& entry : board) total += entry["W"].get<std::int64_t>();
+    state.counters["lost_or_doubled"] = static_cast<double>(total - (kPlayers * kWinsEach + 1));
+    Connection reader;
+    std::vector<double> latencies;
+    for (int i = 0; i < 100; ++i) {
+      const auto start = Clock::now();
+      if (reader.Call("GET", server.Url("/v1/docs/leaderboard/" + period.get<std::string>()), "", "") != 200) ++failures;
+      latencies.push_back(MillisecondsSince(start));
+    }
+    state.counters["read_p50_ms"] = Percentile(latencies, 0.5);
+    state.counters["read_p99_ms"] = Percentile(latencies, 0.99);
+  }
+}
+BENCHMARK(LeaderboardWins)->Arg(0)->Arg(1)->ArgName("postgres")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // range(0): 0 SQLite, 1 PostgreSQL with the listener on a second server.
 void ListenerWakeUp(benchmark::State& state) {

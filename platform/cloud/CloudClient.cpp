@@ -77,17 +77,28 @@ void CloudClient::Send(Call call, CloudCompletion done, bool retryAfterRefresh) 
     inbox->Post([this, sent, done, retryAfterRefresh, answer = std::move(answer)] {
       // An expired access token is renewed once with the refresh token, then the call goes again.
       const bool expired = answer.status == 401 && sent.authorised && retryAfterRefresh && session_ &&
-                           !session_->refreshToken.empty() && sent.bearer == session_->idToken;
+                           !session_->refreshToken.empty();
       if (!expired) {
         if (done) done(answer);
         return;
       }
-      Refresh([this, sent, done, answer](const CloudAnswer& refreshed) {
-        if (refreshed.ok()) {
+      if (sent.bearer != session_->idToken) {
+        Send(sent, done, false);  // renewed since this call went
+        return;
+      }
+      // A refresh token works once: calls that expire together wait for one refresh.
+      refreshWaiters_.push_back([this, sent, done, answer](bool renewed) {
+        if (renewed) {
           Send(sent, done, false);
         } else if (done) {
           done(answer);
         }
+      });
+      if (refreshWaiters_.size() > 1) return;
+      Refresh([this](const CloudAnswer& refreshed) {
+        auto waiters = std::move(refreshWaiters_);
+        refreshWaiters_.clear();
+        for (auto& waiter : waiters) waiter(refreshed.ok());
       });
     });
   });
@@ -236,6 +247,19 @@ void CloudClient::CreateShortLink(const std::string& longLink, CloudCompletion d
 
 void CloudClient::ResolveLink(const std::string& code, CloudCompletion done) {
   Send({.method = "GET", .target = "/v1/links/" + ::cloud::PercentEncode(code)}, std::move(done));
+}
+
+void CloudClient::AddLeaderboardWin(const std::string& collection, const std::string& winId,
+                                    const nlohmann::json& shortProfile, CloudCompletion done) {
+  Send({.method = "POST", .target = "/v1/leaderboards/" + collection + "/wins",
+        .body = {{"winId", winId}, {"profile", shortProfile}}, .authorised = true},
+       std::move(done));
+}
+
+void CloudClient::ClaimLeaderboardPrize(const std::string& collection, const std::string& period, CloudCompletion done) {
+  Send({.method = "POST", .target = "/v1/leaderboards/" + collection + "/prizes", .body = {{"period", period}},
+        .authorised = true},
+       std::move(done));
 }
 
 void CloudClient::RegisterPush(const std::string& token, CloudCompletion done) {

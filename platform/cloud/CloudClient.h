@@ -105,6 +105,13 @@ class CloudClient {
   void Listen(const std::string& collection, const std::string& id, std::optional<std::int64_t> sinceVersion,
               CloudCompletion done, std::int64_t waitMs = 25000);
 
+  // Leaderboards. A win: {"period", "players", "wins", "counted"}, once per win id and board; the
+  // server picks the period by its own clock. A prize: {"period", "rank", "claimed"}, claimed true
+  // only for the first ask of a finished period in which the caller ranks.
+  void AddLeaderboardWin(const std::string& collection, const std::string& winId, const nlohmann::json& shortProfile,
+                         CloudCompletion done);
+  void ClaimLeaderboardPrize(const std::string& collection, const std::string& period, CloudCompletion done);
+
   // No body: the answer's date is the server clock.
   void FetchTime(CloudCompletion done);
   // {"values": {...}}
@@ -138,6 +145,7 @@ class CloudClient {
   std::shared_ptr<Inbox> inbox_;
   std::optional<CloudSession> session_;
   SessionListener sessionListener_;
+  std::vector<std::function<void(bool renewed)>> refreshWaiters_;  // calls waiting for the refresh under way
 };
 
 }  // namespace platform::cloud

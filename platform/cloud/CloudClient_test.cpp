@@ -160,6 +160,26 @@ TEST_P(CloudClientTest, ARememberedSessionWorksInTheNextRunAndRefreshesItself) {
   EXPECT_TRUE(Await([&](auto done) { client->ReadDocument("users", remembered.uid, done); }).ok());
   EXPECT_NE(client->Session()->idToken, "expired-token");
   EXPECT_NE(client->Session()->refreshToken, remembered.refreshToken);
+
+  // Calls that find the token dead together share one refresh: a refresh token works only once.
+  CloudSession renewed = *client->Session();
+  renewed.idToken = "expired-again";
+  client->RestoreSession(renewed);
+  int answered = 0, ok = 0;
+  for (int i = 0; i < 3; ++i) {
+    client->ReadDocument("users", remembered.uid, [&](const CloudAnswer& answer) {
+      ++answered;
+      ok += answer.ok();
+    });
+  }
+  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  while (answered < 3 && std::chrono::steady_clock::now() < deadline) {
+    client->Poll();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(ok, 3);
+  ASSERT_TRUE(client->Session().has_value()) << "still signed in";
+  EXPECT_TRUE(Await([&](auto done) { client->ReadDocument("users", remembered.uid, done); }).ok());
 }
 
 class HttpCloudClientFaultTest : public ::testing::Test {};

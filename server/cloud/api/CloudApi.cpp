@@ -35,10 +35,15 @@ ApiResponse CloudApi::Route(const ApiRequest& request) {
     }
     return HandleDocument(context_, request, rest.substr(0, slash), rest.substr(slash + 1));
   }
-  if (path.starts_with("/v1/leaderboards/") && path.ends_with("/wins") && path.size() > 22) {
-    const std::string_view collection = path.substr(17, path.size() - 17 - 5);
-    if (collection.empty() || collection.find('/') != std::string_view::npos) return ApiResponse::Fail(404, "not_found");
-    return HandleLeaderboardWin(context_, request, collection);
+  if (path.starts_with("/v1/leaderboards/")) {
+    const std::string_view rest = path.substr(17);
+    const std::size_t slash = rest.find('/');
+    if (slash == 0 || slash == std::string_view::npos) return ApiResponse::Fail(404, "not_found");
+    const std::string_view collection = rest.substr(0, slash);
+    const std::string_view action = rest.substr(slash + 1);
+    if (action == "wins") return HandleLeaderboardWin(context_, request, collection);
+    if (action == "prizes") return HandleLeaderboardPrize(context_, request, collection);
+    return ApiResponse::Fail(404, "not_found");
   }
   if (path == "/v1/commit") return HandleCommit(context_, request);
   if (path == "/v1/listen") return HandleListen(context_, request);

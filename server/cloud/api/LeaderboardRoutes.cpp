@@ -1,12 +1,15 @@
-// Wins on the leaderboards: the server alone places them, in the period of its own clock, once
-// per win id, counting the player's wins itself.
+// Wins on the leaderboards: the server alone places them (WinBatches), in the period of its own
+// clock, once per win id, counting the player's wins itself. Prizes of finished periods: the server finds the
+// caller's rank on the stored board and hands each one out once, whichever device asks.
 #include <algorithm>
+#include <optional>
 
 #include "common/LeaderboardPeriods.h"
 #include "server/cloud/api/BoardPlacement.h"
 #include "server/cloud/api/RequestChecks.h"
 #include "server/cloud/api/Routes.h"
 #include "server/cloud/api/SecurityRules.h"
+#include "server/cloud/api/WinBatches.h"
 
 namespace cloud {
 
@@ -15,13 +18,23 @@ namespace {
 constexpr std::size_t kDefaultMaxPlayers = 50;
 constexpr std::size_t kLargestBoard = 1000;
 constexpr std::size_t kMaxProfileText = 256;
-// Optimistic attempts before a busy answer; each one that fails lost to a win that committed.
-constexpr int kMaxAttempts = 200;
-// Server-only collections, out of the clients' reach (the document rules know no such names).
-constexpr std::string_view kCountCollection = "leaderboard_counts";
-constexpr std::string_view kWinCollection = "leaderboard_wins";
+// Server-only, out of the clients' reach (the document rules know no such collection).
+constexpr std::string_view kPrizeCollection = "leaderboard_prizes";
 
 bool IsDailyBoard(std::string_view collection) { return collection.starts_with("daily_"); }
+
+std::string CurrentPeriod(const ApiContext& context, std::string_view collection) {
+  const auto today = common::UtcDate(context.NowMs());
+  return IsDailyBoard(collection) ? common::DayPeriodId(today) : common::WeekPeriodId(today);
+}
+
+// The stored "players" of a board, an empty list when it has none, or nullopt when malformed.
+std::optional<nlohmann::json> StoredPlayers(const StoredDocument& document) {
+  if (!document.exists) return nlohmann::json::array();
+  const auto found = document.fields.find("players");
+  if (found == document.fields.end() || !IsBoardList(*found)) return std::nullopt;
+  return *found;
+}
 
 std::size_t MaxPlayers(const ApiContext& context) {
   const auto& config = context.Settings().remoteConfig;
@@ -30,14 +43,23 @@ std::size_t MaxPlayers(const ApiContext& context) {
   return std::clamp<std::size_t>(value->get<std::size_t>(), 1, kLargestBoard);
 }
 
-// The short profile map: only "N", "A", "F" and "f", each a short text or a number.
+bool IsShortScalar(const nlohmann::json& value) {
+  return value.is_number_integer() || (value.is_string() && value.get_ref<const std::string&>().size() <= kMaxProfileText);
+}
+
+// The short profile map: only "N", "A", "F" and "f", each a short text or a number, except the
+// avatar "A", which may also be its map {"I", "T"} of the same.
 bool IsShortProfile(const nlohmann::json& profile) {
   if (!profile.is_object()) return false;
   return std::all_of(profile.items().begin(), profile.items().end(), [](const auto& item) {
     const std::string& key = item.key();
     const auto& value = item.value();
-    if (key != "N" && key != "A" && key != "F" && key != "f") return false;
-    return value.is_number_integer() || (value.is_string() && value.template get_ref<const std::string&>().size() <= kMaxProfileText);
+    if (key == "A" && value.is_object()) {
+      return std::all_of(value.items().begin(), value.items().end(), [](const auto& part) {
+        return (part.key() == "I" || part.key() == "T") && IsShortScalar(part.value());
+      });
+    }
+    return (key == "N" || key == "A" || key == "F" || key == "f") && IsShortScalar(value);
   });
 }
 
@@ -58,22 +80,6 @@ Checked<WinRequest> ParseWin(const ApiRequest& request) {
   return WinRequest{winId.get<std::string>(), body["profile"]};
 }
 
-std::int64_t StoredWins(const StoredDocument& document) {
-  const auto wins = document.fields.find("W");
-  return document.exists && wins != document.fields.end() && wins->is_number_integer() ? wins->get<std::int64_t>() : 0;
-}
-
-std::int64_t WinsOnBoard(const nlohmann::json& players, const std::string& uid) {
-  for (const auto& player : players) {
-    if (player["I"] == uid) return player["W"].get<std::int64_t>();
-  }
-  return 0;
-}
-
-ApiResponse Answer(const std::string& period, const nlohmann::json& players, std::int64_t wins, bool counted) {
-  return ApiResponse::Json(200, {{"period", period}, {"players", players}, {"wins", wins}, {"counted", counted}});
-}
-
 }  // namespace
 
 ApiResponse HandleLeaderboardWin(ApiContext& context, const ApiRequest& request, std::string_view collection) {
@@ -81,52 +87,48 @@ ApiResponse HandleLeaderboardWin(ApiContext& context, const ApiRequest& request,
   if (!IsLeaderboardCollection(collection)) return ApiResponse::Fail(404, "not_found");
   QUORREL_TAKE(caller, context.Authenticate(request));
   QUORREL_TAKE(win, ParseWin(request));
-  const auto today = common::UtcDate(context.NowMs());
-  const std::string period = IsDailyBoard(collection) ? common::DayPeriodId(today) : common::WeekPeriodId(today);
-  const std::string& uid = caller.account.uid;
-  const DocKey board{std::string(collection), period};
-  const DocKey count{std::string(kCountCollection), board.collection + "-" + period + "-" + uid};
-  const DocKey marker{std::string(kWinCollection), count.id + "-" + win.winId};
-  const std::size_t maxPlayers = MaxPlayers(context);
+  const DocKey board{std::string(collection), CurrentPeriod(context, collection)};
+  return AddBoardWin(context, board, {.uid = caller.account.uid, .winId = win.winId, .profile = win.profile}, MaxPlayers(context));
+}
 
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    auto seen = context.Store().ReadDocument(marker);
-    auto counted = context.Store().ReadDocument(count);
-    auto stored = context.Store().ReadDocument(board);
-    if (!seen) return context.Internal("win", seen.error()).Response();
-    if (!counted) return context.Internal("win", counted.error()).Response();
-    if (!stored) return context.Internal("win", stored.error()).Response();
-    nlohmann::json players = nlohmann::json::array();
-    if (stored.value().exists) {
-      const auto found = stored.value().fields.find("players");
-      if (found == stored.value().fields.end() || !IsBoardList(*found)) {
-        return context.Internal("win", engine::Error{"malformed board " + board.Text()}).Response();
-      }
-      players = *found;
-    }
-    if (seen.value().exists) return Answer(period, players, StoredWins(counted.value()), false);
-
-    // A board written before the server kept counts may know more wins than the count.
-    const std::int64_t wins = std::max(StoredWins(counted.value()), WinsOnBoard(players, uid)) + 1;
-    std::vector<DocWrite> writes = {
-        {.key = count, .fields = {{"W", wins}}, .ifVersion = counted.value().version},
-        {.key = marker, .fields = {{"W", wins}}, .ifExists = false},
-    };
-    if (auto placed = PlaceEntry(players, {{"I", uid}, {"P", win.profile}, {"W", wins}}, maxPlayers)) {
-      players = std::move(*placed);
-      writes.push_back({.key = board, .fields = {{"players", players}}, .ifVersion = stored.value().version});
-    }
-    auto committed = context.Store().Commit(writes, kMaxBodyBytes);
-    if (committed) {
-      ApiResponse response = Answer(period, players, wins, true);
-      response.uid = uid;
-      return response;
-    }
-    if (committed.error().message == kDocumentTooLarge) return ApiResponse::Fail(413, "too_large");
-    if (committed.error().message != kPreconditionFailed) return context.Internal("win", committed.error()).Response();
+ApiResponse HandleLeaderboardPrize(ApiContext& context, const ApiRequest& request, std::string_view collection) {
+  if (request.method != "POST") return ApiResponse::Fail(405, "method_not_allowed");
+  if (!IsLeaderboardCollection(collection)) return ApiResponse::Fail(404, "not_found");
+  QUORREL_TAKE(caller, context.Authenticate(request));
+  QUORREL_TAKE(body, RequestJson(request));
+  if (body.size() != 1 || !body.contains("period") || !body["period"].is_string()) {
+    return ApiResponse::Fail(400, "invalid_request");
   }
-  // Nothing was written: the client may send the same win id again.
-  return ApiResponse::Fail(503, "busy");
+  const std::string period = body["period"].get<std::string>();
+  const std::string current = CurrentPeriod(context, collection);
+  const bool wellFormed = period.size() == current.size() &&
+                          std::all_of(period.begin(), period.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!wellFormed) return ApiResponse::Fail(400, "invalid_request");
+  // Ids of one board order in time as texts; a running or future period pays nothing yet.
+  if (period >= current) return ApiResponse::Fail(409, "period_not_finished");
+
+  const DocKey board{std::string(collection), period};
+  auto stored = context.Store().ReadDocument(board);
+  if (!stored) return context.Internal("prize", stored.error()).Response();
+  const auto players = StoredPlayers(stored.value());
+  if (!players) return context.Internal("prize", engine::Error{"malformed board " + board.Text()}).Response();
+  const std::string& uid = caller.account.uid;
+  const auto entry = std::find_if(players->begin(), players->end(), [&](const nlohmann::json& p) { return p["I"] == uid; });
+  const auto rank = entry == players->end() ? 0 : static_cast<std::int64_t>(entry - players->begin()) + 1;
+  auto answer = [&](bool claimed) {
+    return ApiResponse::Json(200, {{"period", period}, {"rank", rank}, {"claimed", claimed}});
+  };
+  if (rank == 0) return answer(false);
+
+  const DocKey marker{std::string(kPrizeCollection), board.collection + "-" + period + "-" + uid};
+  auto committed = context.Store().Commit({{.key = marker, .fields = {{"R", rank}}, .ifExists = false}}, kMaxBodyBytes);
+  if (committed) {
+    ApiResponse response = answer(true);
+    response.uid = uid;
+    return response;
+  }
+  if (committed.error().message == kPreconditionFailed) return answer(false);
+  return context.Internal("prize", committed.error()).Response();
 }
 
 }  // namespace cloud

@@ -29,6 +29,9 @@ TEST_P(LeaderboardsApiTest, TheServerPlacesEachWinOnceInItsOwnPeriod) {
   const std::string week = common::WeekPeriodId(common::UtcDate(NowMs()));
   const std::string day = common::DayPeriodId(common::UtcDate(NowMs()));
 
+  // The game's own short profile, with the avatar as its map.
+  const nlohmann::json profile = {{"N", "Player"}, {"A", {{"I", "0"}, {"T", "0"}}}, {"F", ""}, {"f", "0"}};
+  EXPECT_EQ(Call("POST", "/v1/leaderboards/private_leaderboard/wins", {{"winId", "p"}, {"profile", profile}}, me.idToken).status, 200);
   const auto first = Win("leaderboard", "w1", me).Json();
   EXPECT_EQ(first["period"], week);
   EXPECT_EQ(first["wins"], 1);
@@ -66,6 +69,8 @@ TEST_P(LeaderboardsApiTest, RefusesBadWinsAndChangesNothing) {
       {wins, {{"winId", "w"}, {"profile", {{"E", "mail@x.org"}}}}, me.idToken, 400},
       {wins, {{"winId", "w"}, {"profile", {{"N", std::string(300, 'a')}}}}, me.idToken, 400},
       {wins, {{"winId", "w"}, {"profile", {{"N", {{"deep", 1}}}}}}, me.idToken, 400},
+      {wins, {{"winId", "w"}, {"profile", {{"A", {{"I", "1"}, {"X", "2"}}}}}}, me.idToken, 400},
+      {wins, {{"winId", "w"}, {"profile", {{"A", {{"I", {{"deep", 1}}}}}}}}, me.idToken, 400},
       {wins, {{"winId", "w"}}, me.idToken, 400},
   };
   for (const auto& c : cases) EXPECT_EQ(Call("POST", c.path, c.body, c.token).status, c.status) << c.path << " " << c.body.dump();
@@ -94,6 +99,32 @@ TEST_P(LeaderboardsApiTest, ConcurrentWinsOnOneBoardAreAllCounted) {
   const auto board = Board("vip_leaderboard", common::WeekPeriodId(common::UtcDate(NowMs())))["fields"]["players"];
   ASSERT_EQ(board.size(), players.size());
   for (const auto& entry : board) EXPECT_EQ(entry["W"], 2 * kWinsEach) << entry["I"];
+}
+
+TEST_P(LeaderboardsApiTest, PrizesAreForFinishedPeriodsOnly) {
+  const Session me = server->Anonymous();
+  ASSERT_EQ(Win("daily_leaderboard", "w1", me).status, 200);
+  const std::string today = common::DayPeriodId(common::UtcDate(NowMs()));
+  const std::string prizes = "/v1/leaderboards/daily_leaderboard/prizes";
+  struct Case {
+    nlohmann::json body;
+    std::string token;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{{"period", today}}, me.idToken, 409},           // a period from a client clock that runs ahead
+      {{{"period", "99991231"}}, me.idToken, 409},
+      {{{"period", "202651"}}, me.idToken, 400},        // a week id on a daily board
+      {{{"period", "2026121x"}}, me.idToken, 400},
+      {{{"period", 20261201}}, me.idToken, 400},
+      {{{"period", "20261201"}, {"rank", 1}}, me.idToken, 400},
+      {{{"period", "20261201"}}, "", 401},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Call("POST", prizes, c.body, c.token).status, c.status) << c.body.dump();
+  EXPECT_EQ(Call("POST", "/v1/leaderboards/users/prizes", {{"period", "20261201"}}, me.idToken).status, 404);
+  const auto none = Call("POST", prizes, {{"period", "20000101"}}, me.idToken).Json();
+  EXPECT_EQ(none["rank"], 0) << "not on that board";
+  EXPECT_FALSE(none["claimed"].get<bool>());
 }
 
 }  // namespace

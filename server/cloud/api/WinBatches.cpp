@@ -1,0 +1,186 @@
+#include "server/cloud/api/WinBatches.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <algorithm>
+#include <vector>
+
+#include "server/cloud/api/BoardPlacement.h"
+#include "server/cloud/api/RequestChecks.h"
+
+namespace cloud {
+
+namespace {
+
+// Server-only, out of the clients' reach (the document rules know no such collection): one
+// document per board, period and player, {"W": wins counted, "ids": the latest win ids}.
+constexpr std::string_view kCountCollection = "leaderboard_counts";
+// A client sends one win of a board at a time and again only until it is answered, so a win id
+// sent again is always among a player's latest few of the period.
+constexpr std::size_t kRememberedWinIds = 64;
+// Attempts of one batch before a busy answer; each one that fails lost to a commit of another
+// server process on the same database.
+constexpr int kMaxAttempts = 200;
+
+struct Pending {
+  BoardWin win;
+  std::optional<ApiResponse> answer;
+};
+
+struct BoardQueue {
+  std::vector<Pending*> waiting;
+  bool applying = false;
+  std::condition_variable applied;
+};
+
+// Queues by storage and board: a process may hold several backends (the tests do).
+struct Queues {
+  std::mutex mutex;
+  std::map<std::pair<const Storage*, std::string>, BoardQueue> boards;
+};
+
+Queues& AllQueues() {
+  static Queues queues;
+  return queues;
+}
+
+std::int64_t StoredWins(const StoredDocument& document) {
+  const auto wins = document.fields.find("W");
+  return document.exists && wins != document.fields.end() && wins->is_number_integer() ? wins->get<std::int64_t>() : 0;
+}
+
+std::int64_t WinsOnBoard(const nlohmann::json& players, const std::string& uid) {
+  for (const auto& player : players) {
+    if (player["I"] == uid) return player["W"].get<std::int64_t>();
+  }
+  return 0;
+}
+
+void AnswerAll(const std::vector<Pending*>& batch, const ApiResponse& answer) {
+  for (Pending* pending : batch) pending->answer = answer;
+}
+
+// One player's count as this batch moves it.
+struct Count {
+  DocKey key;
+  std::int64_t version = 0;
+  std::int64_t wins = 0;
+  nlohmann::json ids = nlohmann::json::array();
+  bool changed = false;
+
+  bool Knows(const std::string& winId) const { return std::find(ids.begin(), ids.end(), winId) != ids.end(); }
+  void Add(const std::string& winId) {
+    ids.push_back(winId);
+    if (ids.size() > kRememberedWinIds) ids.erase(ids.begin());
+    ++wins;
+    changed = true;
+  }
+};
+
+nlohmann::json StoredIds(const StoredDocument& document) {
+  const auto ids = document.fields.find("ids");
+  return document.exists && ids != document.fields.end() && ids->is_array() ? *ids : nlohmann::json::array();
+}
+
+void ApplyBatch(ApiContext& context, const DocKey& board, const std::vector<Pending*>& batch, std::size_t maxPlayers) {
+  Storage& store = context.Store();
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    auto stored = store.ReadDocument(board);
+    if (!stored) return AnswerAll(batch, context.Internal("win", stored.error()).Response());
+    nlohmann::json players = nlohmann::json::array();
+    if (stored.value().exists) {
+      const auto found = stored.value().fields.find("players");
+      if (found == stored.value().fields.end() || !IsBoardList(*found)) {
+        return AnswerAll(batch, context.Internal("win", engine::Error{"malformed board " + board.Text()}).Response());
+      }
+      players = *found;
+    }
+    std::map<std::string, Count> counts;
+    std::vector<std::pair<std::int64_t, bool>> outcomes;  // wins, counted, by batch entry
+    bool placed = false;
+    std::optional<engine::Error> failure;
+    for (const Pending* pending : batch) {
+      const BoardWin& win = pending->win;
+      auto count = counts.find(win.uid);
+      if (count == counts.end()) {
+        const DocKey key{std::string(kCountCollection), board.collection + "-" + board.id + "-" + win.uid};
+        auto read = store.ReadDocument(key);
+        if (!read) {
+          failure = read.error();
+          break;
+        }
+        // A board written before the server kept counts may know more wins than the count.
+        const std::int64_t wins = std::max(StoredWins(read.value()), WinsOnBoard(players, win.uid));
+        count = counts.emplace(win.uid, Count{key, read.value().version, wins, StoredIds(read.value()), false}).first;
+      }
+      if (count->second.Knows(win.winId)) {
+        outcomes.emplace_back(count->second.wins, false);
+        continue;
+      }
+      count->second.Add(win.winId);
+      const std::int64_t wins = count->second.wins;
+      if (auto next = PlaceEntry(players, {{"I", win.uid}, {"P", win.profile}, {"W", wins}}, maxPlayers)) {
+        players = std::move(*next);
+        placed = true;
+      }
+      outcomes.emplace_back(wins, true);
+    }
+    if (failure) return AnswerAll(batch, context.Internal("win", *failure).Response());
+    std::vector<DocWrite> writes;
+    for (const auto& [uid, count] : counts) {
+      if (count.changed) {
+        writes.push_back({.key = count.key, .fields = {{"W", count.wins}, {"ids", count.ids}}, .ifVersion = count.version});
+      }
+    }
+    if (placed) writes.push_back({.key = board, .fields = {{"players", players}}, .ifVersion = stored.value().version});
+    if (!writes.empty()) {
+      auto committed = store.Commit(writes, kMaxBodyBytes);
+      if (!committed) {
+        if (committed.error().message == kDocumentTooLarge) return AnswerAll(batch, ApiResponse::Fail(413, "too_large"));
+        if (committed.error().message != kPreconditionFailed) {
+          return AnswerAll(batch, context.Internal("win", committed.error()).Response());
+        }
+        continue;
+      }
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      const auto [wins, counted] = outcomes[i];
+      ApiResponse answer = ApiResponse::Json(200, {{"period", board.id}, {"players", players}, {"wins", wins}, {"counted", counted}});
+      if (counted) answer.uid = batch[i]->win.uid;
+      batch[i]->answer = std::move(answer);
+    }
+    return;
+  }
+  // Nothing was written: the clients may send the same win ids again.
+  AnswerAll(batch, ApiResponse::Fail(503, "busy"));
+}
+
+}  // namespace
+
+ApiResponse AddBoardWin(ApiContext& context, const DocKey& board, BoardWin win, std::size_t maxPlayers) {
+  Pending mine{std::move(win), std::nullopt};
+  Queues& queues = AllQueues();
+  std::unique_lock lock(queues.mutex);
+  BoardQueue& queue = queues.boards[{&context.Store(), board.Text()}];
+  queue.waiting.push_back(&mine);
+  while (!mine.answer) {
+    if (queue.applying) {
+      queue.applied.wait(lock);
+      continue;
+    }
+    // Nobody is applying this board's wins: this request applies every waiting one, its own too.
+    queue.applying = true;
+    std::vector<Pending*> batch;
+    batch.swap(queue.waiting);
+    lock.unlock();
+    ApplyBatch(context, board, batch, maxPlayers);
+    lock.lock();
+    queue.applying = false;
+    queue.applied.notify_all();
+  }
+  return std::move(*mine.answer);
+}
+
+}  // namespace cloud
