@@ -75,9 +75,9 @@ std::optional<Prize> Prize::FromText(std::string_view text) {
     return Prize{.kind = PrizeKind::Avatar, .currency = static_cast<CurrencyType>(numbers[2]), .id = numbers[0],
                  .isEarnable = numbers[1] == 1};
   }
-  const auto collectible = [&](PrizeKind kind) -> std::optional<Prize> {
+  const auto collectible = [&](PrizeKind which) -> std::optional<Prize> {
     if (numbers.size() != 1 || numbers[0] < 0) return std::nullopt;
-    return Prize{.kind = kind, .id = numbers[0]};
+    return Prize{.kind = which, .id = numbers[0]};
   };
   if (tag == "m") return collectible(PrizeKind::ChatMessage);
   if (tag == "d") return collectible(PrizeKind::DeckBack);

@@ -34,15 +34,21 @@ class ScratchCardTest : public ::testing::Test {
     return *screen;
   }
   // Rubs the finger over the mask in rows, from bottom to top, between two heights (normalised).
-  void Rub(ScratchCardUnlockUI& screen, float fromY, float toY, float fromX = 0.02f, float toX = 0.98f) {
-    ASSERT_NE(screen.scratch, nullptr);
+  // The screen may close meanwhile; the strokes stop then.
+  void Rub(ScratchCardUnlockUI& target, float fromY, float toY, float fromX = 0.02f, float toX = 0.98f) {
+    ASSERT_NE(target.scratch, nullptr);
+    const engine::Ref<ScratchCardUnlockUI> screen = &target;
+    const auto scratching = [&screen] {
+      const ScratchCardUnlockUI* alive = screen.get();
+      return alive && alive->scratch && !alive->IsClosed();
+    };
     engine::Vec2 corners[4];
-    screen.scratch->gameObject().Rect().WorldCorners(corners);
+    target.scratch->gameObject().Rect().WorldCorners(corners);
     const auto at = [&](float x, float y) { return corners[0] + (corners[2] - corners[0]) * engine::Vec2{x, y}; };
     harness().Press(at(fromX, fromY));
     harness().Step();
-    for (float y = fromY; y <= toY && screen.scratch; y += 0.03f) {
-      for (float x = fromX; x <= toX && screen.scratch; x += 0.02f) {
+    for (float y = fromY; y <= toY && scratching(); y += 0.03f) {
+      for (float x = fromX; x <= toX && scratching(); x += 0.02f) {
         harness().Move(at(x, y));
         harness().Step();
       }
@@ -133,10 +139,10 @@ TEST_F(ScratchCardTest, RubbingTheMaskUsesTheCardAtTheFirstPrizeCellAndPaysOnceM
 TEST_F(ScratchCardTest, CloseBeforeThePrizeSpendsNothingAndAfterItPaysAtOnce) {
   ASSERT_TRUE(InventoryHandler::Instance()->PurchaseItem(InventoryHandler::C_SilverScratch, 2));
   const std::int32_t cards = Count(InventoryHandler::C_SilverScratch);
-  ScratchCardUnlockUI& unscratched = OpenScratch(InventoryHandler::C_SilverScratch);
+  const engine::Ref<ScratchCardUnlockUI> unscratched = &OpenScratch(InventoryHandler::C_SilverScratch);
   ASSERT_TRUE(harness().Tap("Close"));
   harness().Advance(1);
-  EXPECT_TRUE(unscratched.IsClosed());
+  EXPECT_FALSE(unscratched) << "closed";
   EXPECT_EQ(Count(InventoryHandler::C_SilverScratch), cards);
 
   ScratchCardUnlockUI& screen = OpenScratch(InventoryHandler::C_SilverScratch);
@@ -154,10 +160,11 @@ TEST_F(ScratchCardTest, CloseBeforeThePrizeSpendsNothingAndAfterItPaysAtOnce) {
 TEST_F(ScratchCardTest, APriceThatCannotBePaidAtTheFirstTouchGivesTheCardBack) {
   ASSERT_TRUE(InventoryHandler::Instance()->PurchaseItem(InventoryHandler::C_GoldenScratch, 1));
   const std::int32_t cards = Count(InventoryHandler::C_GoldenScratch);
-  ScratchCardUnlockUI& screen = OpenScratch(InventoryHandler::C_GoldenScratch);
+  const engine::Ref<ScratchCardUnlockUI> screen = &OpenScratch(InventoryHandler::C_GoldenScratch);
   Global::SetBalance(CurrencyType::Cash, 10);  // spent elsewhere meanwhile
-  Rub(screen, 0.45f, 0.5f, 0.48f, 0.52f);
-  EXPECT_FALSE(screen.rewardRevealed);
+  Rub(*screen, 0.45f, 0.5f, 0.48f, 0.52f);
+  harness().Advance(1);
+  EXPECT_FALSE(screen) << "the screen closes";
   EXPECT_EQ(Count(InventoryHandler::C_GoldenScratch), cards);
   EXPECT_EQ(Global::Cash(), 10);
   EXPECT_TRUE(PendingRewards::All().empty());
@@ -169,8 +176,8 @@ TEST_F(ScratchCardTest, APriceThatCannotBePaidAtTheFirstTouchGivesTheCardBack) {
 TEST_F(ScratchCardTest, TheInformationPopupAsksForThePriceItCannotCover) {
   const ItemInfo& legendary = Card(InventoryHandler::C_LegendaryScratch);
   Global::SetBalance(legendary.unlockCurrency, 0);
-  ScratchCardInfoPopup* popup = ScratchCardInfoPopup::ShowUI(legendary);
-  ASSERT_NE(popup, nullptr);
+  const engine::Ref<ScratchCardInfoPopup> popup = ScratchCardInfoPopup::ShowUI(legendary);
+  ASSERT_TRUE(popup);
   harness().Advance(0.5);
   ASSERT_TRUE(harness().Tap("PaidScratch"));
   harness().Step(2);
@@ -182,7 +189,7 @@ TEST_F(ScratchCardTest, TheInformationPopupAsksForThePriceItCannotCover) {
   ASSERT_TRUE(harness().Tap("PaidScratch"));
   harness().Advance(1);
   EXPECT_NE(ScratchCardUnlockUI::Instance(), nullptr);
-  EXPECT_TRUE(popup->IsClosed());
+  EXPECT_FALSE(popup) << "the information popup goes";
 }
 
 }  // namespace
