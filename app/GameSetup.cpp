@@ -4,6 +4,7 @@
 #include "app/PlayerWiring.h"
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
+#include "lan/screens/LanScreens.h"
 #include "leaderboards/screens/LeaderboardScreens.h"
 #include "multiplayer/lobby/LobbyScreens.h"
 #include "shell/match/MatchScreens.h"
@@ -23,6 +24,7 @@ void SetUpDevice(engine::Device& device) {
   InstallMatchScreens(device);
   ReplayViewer::Install(device);
   InstallLobbyScreens(device);
+  InstallLanScreens(device);
   InstallEconomyHooks(device);
   InstallMatchRewardHooks(device);
   InstallMenuWalletHooks(device);

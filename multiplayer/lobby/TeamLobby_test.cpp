@@ -66,19 +66,29 @@ TEST_F(TeamLobbyTest, AnInvitedPartnerAndTwoSoloPlayersMeetInOneTeamMatch) {
   }
 }
 
-TEST_F(TeamLobbyTest, ClosingTheLobbyTellsThePartnerTheGameClosed) {
-  LobbyPhone& host = Add("host");
-  LobbyPhone& pal = Add("pal");
-  OpenTeamLobby(host);
-  std::string pick = "pal";
-  OfferFriends(Find<MultiplayerTeamUI>(host)->Slots(), &pick);
-  TapAndRun(host, "Slot0", 1);
-  ASSERT_TRUE(RunUntil([&] { return Find<MultiplayerInvitedUI>(pal) != nullptr; }, 3));
-  Run(0.5);
-  TapAndRun(host, "Close", 1);
-  EXPECT_EQ(TextOf(pal, "Message"), "Host has closed the game.");
-  TapAndRun(pal, "Yes", 1);
-  EXPECT_EQ(Find<MultiplayerInvitedUI>(pal), nullptr);
+TEST_F(TeamLobbyTest, AHostWhoClosesTheLobbyOrGoesOfflineReleasesThePartner) {
+  for (const bool offline : {false, true}) {
+    SCOPED_TRACE(offline ? "the host's app went away" : "the host closed the lobby");
+    phones_.clear();
+    LobbyPhone& host = Add("host");
+    LobbyPhone& pal = Add("pal");
+    OpenTeamLobby(host);
+    std::string pick = "pal";
+    OfferFriends(Find<MultiplayerTeamUI>(host)->Slots(), &pick);
+    TapAndRun(host, "Slot0", 1);
+    ASSERT_TRUE(RunUntil([&] { return Find<MultiplayerInvitedUI>(pal) != nullptr; }, 3));
+    Run(0.5);
+    if (offline) {
+      engine::DeviceScope scope(host.device());
+      host.connection->DisconnectImmediately();
+    } else {
+      TapAndRun(host, "Close", 0);
+    }
+    ASSERT_TRUE(RunUntil([&] { return TextOf(pal, "Message") == "Host has closed the game."; }, 3));
+    Run(0.5);  // the popup slides in
+    TapAndRun(pal, "Yes", 1);
+    EXPECT_EQ(Find<MultiplayerInvitedUI>(pal), nullptr);
+  }
 }
 
 TEST_F(TeamLobbyTest, ASecondHostsConfirmationRefusesTheFirstAndOpensItsOwnLobby) {

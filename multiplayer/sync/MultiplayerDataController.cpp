@@ -1080,7 +1080,8 @@ void MultiplayerDataController::OnPlayerJoinedOrLeft(const std::string& userId, 
     seat->isTimedOut = true;
   } else {
     seat->isBot = false;
-  }  if (onSeatFlagsChanged) onSeatFlagsChanged();
+  }
+  if (onSeatFlagsChanged) onSeatFlagsChanged();
 }
 
 // Play again.

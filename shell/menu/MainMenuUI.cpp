@@ -226,6 +226,7 @@ void MainMenuUI::OnButton(const engine::GameObject& control) {
   } else if (name == "Leaderboard") {
     if (CheckInternetOrShowPopup()) openers.Open(ScreenOpeners::kLeaderboard);
   } else if (name == "PlayWithFriends") {
+    MatchSettings::Current().AllowPause = false;
     OpenForMatch(ScreenOpeners::kLanModeSelection);
   } else if (name == "Events") {
     openers.Open(ScreenOpeners::kEvents);
