@@ -32,6 +32,7 @@ void SetUpDevice(engine::Device& device) {
   InstallRewardScreens(device);
   InstallProgressionHooks(device);
   InstallLeaderboardScreens(device);
+  InstallAccountScreens(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {

@@ -2,7 +2,10 @@
 
 #include "accounts/profile/LocalBlocks.h"
 #include "accounts/profile/ProfileHandler.h"
+#include "accounts/push/PushNotificator.h"
+#include "accounts/social_picture/FacebookProfilePictureHandler.h"
 #include "accounts/statistics/StatsHandler.h"
+#include "app/AccountWiring.h"
 #include "app/CloudWiring.h"
 #include "app/MatchStatisticsRecorder.h"
 #include "collections/handlers/CollectionHandlers.h"
@@ -34,6 +37,9 @@ void CreatePlayerServices() {
   AddProgression(services);
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
+  AddAccountService(services);
+  services.AddComponent<FacebookProfilePictureHandler>();
+  services.AddComponent<PushNotificator>();
 }
 
 bool SavePlayerProgress() {

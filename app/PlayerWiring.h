@@ -25,4 +25,7 @@ void InstallProgressionHooks(engine::Device& device);
 // the wheel, the currency screen; the match-end screen's reward popups and adverts.
 void InstallRewardScreens(engine::Device& device);
 
+// The profile screen, opened by the title bar's profile button, and the account screens it leads to.
+void InstallAccountScreens(engine::Device& device);
+
 }  // namespace quorrel

@@ -30,6 +30,7 @@ class CloudConnection final : public engine::Cloneable<CloudConnection>, public 
   CloudConnection(std::unique_ptr<platform::cloud::CloudClient> client, bool serverConfigured);
 
   platform::cloud::CloudClient& Client() { return *client_; }
+  const std::shared_ptr<platform::cloud::CloudClient>& SharedClient() const { return client_; }
   const std::shared_ptr<ServerDataTimeHandler>& Time() const { return time_; }
 
   void Awake() override;

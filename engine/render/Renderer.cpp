@@ -26,6 +26,9 @@ Uint8 Channel(float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1
 
 // A held button draws its subtree this much darker.
 constexpr float kPressedBrightness = 0.72f;
+// A button that cannot be pressed is drawn dim, label and all, so it does not look like one that can.
+constexpr float kDisabledBrightness = 0.55f;
+constexpr float kDisabledOpacity = 0.8f;
 
 SDL_Color Tint(Color colour, Color modulate) {
   return {Channel(colour.r * modulate.r), Channel(colour.g * modulate.g), Channel(colour.b * modulate.b),
@@ -35,6 +38,17 @@ SDL_Color Tint(Color colour, Color modulate) {
 bool IsPressedButton(const GameObject& object) {
   const auto* button = object.GetComponent<Button>();
   return button && button->IsPressed();
+}
+
+bool IsDisabledButton(const GameObject& object) {
+  const auto* button = object.GetComponent<Button>();
+  return button && button->dimsOutOfReach && button->Enabled() && !button->IsInteractable();
+}
+
+void Darken(Color& modulate, float brightness) {
+  modulate.r *= brightness;
+  modulate.g *= brightness;
+  modulate.b *= brightness;
 }
 
 std::uint32_t PackOpaque(Color colour) {
@@ -106,10 +120,10 @@ void Renderer::DrawObject(const GameObject& object, Color modulate, const std::o
   if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
   if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) modulate.a *= group->alpha;
   if (modulate.a <= 0) return;
-  if (IsPressedButton(object)) {
-    modulate.r *= kPressedBrightness;
-    modulate.g *= kPressedBrightness;
-    modulate.b *= kPressedBrightness;
+  if (IsPressedButton(object)) Darken(modulate, kPressedBrightness);
+  if (IsDisabledButton(object)) {
+    Darken(modulate, kDisabledBrightness);
+    modulate.a *= kDisabledOpacity;
   }
   for (const auto& component : object.Components()) {
     if (!component->Enabled()) continue;

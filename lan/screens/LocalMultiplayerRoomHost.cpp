@@ -186,8 +186,7 @@ void LocalMultiplayerRoomHost::OnReadyStatusChange(bool ready) {
 
 void LocalMultiplayerRoomHost::EnableStart(bool enabled) {
   if (!startButton_) return;
-  startButton_->interactable = enabled;
-  if (auto* picture = startButton_->gameObject().GetComponent<engine::Image>()) picture->sprite = enabled ? kEnabledSprite : kDisabledSprite;
+  startButton_->interactable = enabled;  // the renderer dims it while it cannot be pressed
 }
 
 void LocalMultiplayerRoomHost::LoadScene() {

@@ -28,8 +28,6 @@ class LocalMultiplayerRoomHost : public engine::Cloneable<LocalMultiplayerRoomHo
   static constexpr const char* kNotReadyText = "PLAYERS NOT READY";
   static constexpr const char* kLoadingText = "LOADING MATCH";
   static constexpr const char* kEmptySlotText = "Empty seat";
-  static constexpr const char* kEnabledSprite = "UI/Button_Green";
-  static constexpr const char* kDisabledSprite = "UI/Button_Grey";
   static constexpr const char* kNoNetworkText = "The local network cannot be used: the match is played against the computer.";
 
   static LocalMultiplayerRoomHost* ShowUI();

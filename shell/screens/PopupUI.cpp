@@ -179,6 +179,16 @@ void PopupUI::DestroyImmediate() {
   gameObject().GetWorld().DestroyImmediate(&gameObject());
 }
 
+void PopupUI::Dismiss() {
+  if (gameObject().IsDestroyed()) return;
+  if (!gameObject().FindDeep("No")) {
+    DestroyImmediate();
+    return;
+  }
+  closing_ = true;
+  gameObject().GetWorld().DestroyImmediate(&gameObject());
+}
+
 void PopupUI::OnDestroy() {
   BaseUI<PopupUI>::OnDestroy();
   if (Action action = std::exchange(onDestroyAction_, {})) action();

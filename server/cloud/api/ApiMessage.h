@@ -28,6 +28,7 @@ struct ApiResponse {
   int status = 200;
   nlohmann::json body;  // null: no JSON body
   std::string html;     // a page for a browser instead of JSON
+  std::string png;      // a picture instead of JSON
   std::string location; // where a redirect points
   // A listen that found nothing new yet: ask again once this document changed or waitMs passed.
   std::optional<std::string> waitFor;

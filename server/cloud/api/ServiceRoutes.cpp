@@ -13,6 +13,9 @@ namespace {
 constexpr std::size_t kMaxEventsPerBatch = 500;
 constexpr std::size_t kMaxLinkBytes = 2048;
 constexpr std::size_t kLinkCodeLength = 20;
+constexpr std::size_t kKeptPushMessages = 20;
+constexpr std::size_t kMaxPushDataBytes = 4096;
+constexpr int kPushWriteAttempts = 5;
 
 nlohmann::json DefaultConfig() {
   return {{"Version", "1.2.0"}, {"ForceUpdate", false}, {"MaxLeaderboardPlayers", 50}, {"DefaultGameMode", 0}};
@@ -69,6 +72,40 @@ ApiResponse RegisterPush(ApiContext& context, const ApiRequest& request) {
   ApiResponse response = ApiResponse::Json(200, {{"registered", true}});
   response.uid = caller.account.uid;
   return response;
+}
+
+// The operator's message to one account: appended to its "push"/{uid} document, which the game
+// listens to, keeping the last few; each message has the next number of the account's sequence.
+ApiResponse SendPush(ApiContext& context, const ApiRequest& request) {
+  QUORREL_TAKE(caller, context.Authenticate(request));
+  if (!caller.admin) return ApiResponse::Fail(403, "forbidden");
+  QUORREL_TAKE(body, RequestJson(request));
+  auto uid = TextField(body, "uid", 64);
+  auto from = TextField(body, "from", 64);
+  const auto data = body.find("data");
+  if (!uid || !IsValidId(uid.value()) || !from || from.value().empty() || data == body.end() || !data->is_object() ||
+      data->dump().size() > kMaxPushDataBytes) {
+    return ApiResponse::Fail(400, "invalid_request");
+  }
+  const DocKey key{"push", uid.value()};
+  for (int attempt = 0; attempt < kPushWriteAttempts; ++attempt) {
+    auto stored = context.Store().ReadDocument(key);
+    if (!stored) return context.Internal("push", stored.error()).Response();
+    const nlohmann::json& fields = stored.value().fields;
+    nlohmann::json messages = fields.contains("messages") && fields["messages"].is_array() ? fields["messages"] : nlohmann::json::array();
+    const std::int64_t number = fields.value("last", std::int64_t{0}) + 1;
+    messages.push_back({{"n", number}, {"from", from.value()}, {"data", *data}, {"at", context.NowMs()}});
+    if (messages.size() > kKeptPushMessages) messages.erase(messages.begin());
+    const DocWrite write{.key = key, .fields = {{"messages", messages}, {"last", number}}, .ifVersion = stored.value().version};
+    auto committed = context.Store().Commit({write}, kMaxBodyBytes);
+    if (committed) {
+      ApiResponse response = ApiResponse::Json(200, {{"n", number}});
+      response.uid = caller.account.uid;
+      return response;
+    }
+    if (committed.error().message != kPreconditionFailed) return context.Internal("push", committed.error()).Response();
+  }
+  return ApiResponse::Fail(409, "busy");
 }
 
 ApiResponse Events(ApiContext& context, const ApiRequest& request) {
@@ -137,9 +174,11 @@ ApiResponse HandleService(ApiContext& context, const ApiRequest& request, std::s
   if (path.starts_with("/v1/links/") && get) return ResolveLink(context, path.substr(10), false);
   if (path.starts_with("/l/") && get) return ResolveLink(context, path.substr(3), true);
   if (path == "/v1/push/register" && post) return RegisterPush(context, request);
+  if (path == "/v1/push/send" && post) return SendPush(context, request);
   if (path == "/v1/events" && post) return Events(context, request);
   if (path == "/v1/chat/token" && post) return ChatToken(context, request);
-  for (std::string_view known : {"/v1/config", "/v1/time", "/v1/links", "/v1/push/register", "/v1/events", "/v1/chat/token"}) {
+  for (std::string_view known : {"/v1/config", "/v1/time", "/v1/links", "/v1/push/register", "/v1/push/send", "/v1/events",
+                                  "/v1/chat/token"}) {
     if (path == known) return ApiResponse::Fail(405, "method_not_allowed");
   }
   return ApiResponse::Fail(404, "not_found");
