@@ -32,6 +32,7 @@ void SetUpDevice(engine::Device& device) {
   InstallMenuWalletHooks(device);
   InstallCollectionStores(device);
   InstallRewardScreens(device);
+  InstallProgressionHooks(device);
   InstallLeaderboardScreens(device);
   InstallAccountScreens(device);
 }

@@ -16,6 +16,7 @@
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
 #include "leaderboards/store/CloudLeaderboardHandler.h"
+#include "progression/ProgressionServices.h"
 #include "table/replay/ReplayRecorder.h"
 
 namespace quorrel {
@@ -35,6 +36,7 @@ void CreatePlayerServices() {
   services.AddComponent<ReplayRecorder>();
   AddCollectionHandlers(services);
   services.AddComponent<AdServiceHandler>();
+  AddProgression(services);
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
   AddAccountService(services);
