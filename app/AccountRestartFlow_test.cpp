@@ -79,7 +79,8 @@ TEST_P(AccountRestartFlow, ARememberedSignInIsFoundAtStartAndItsChangesGoUpAtQui
     EXPECT_TRUE(run.Server().IsAuthenticated()) << "known before the menu opened";
     EXPECT_EQ(run.Server().UserId(), uid);
     ASSERT_TRUE(run.RunUntil([&] { return run.Server().HasDeviceChecked(); }));
-    EXPECT_EQ(PopupUI::Instance(), nullptr) << "nothing to ask";
+    EXPECT_EQ(PopupUI::Instance(), nullptr)
+        << "nothing to ask, but up is: " << (PopupUI::Instance() && PopupUI::Instance()->titleText ? PopupUI::Instance()->gameObject().Name() + " " + PopupUI::Instance()->titleText->text : "");
     ProfileHandler::Instance()->Profile().level = 12;
     FinishAccountWorkBeforeQuit(kQuitWaitOnALoadedMachine);
   }
