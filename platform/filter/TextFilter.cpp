@@ -1,7 +1,5 @@
 #include "platform/filter/TextFilter.h"
 
-#include <cstdint>
-
 #include "engine/core/Resources.h"
 #include "engine/core/Utf8.h"
 
