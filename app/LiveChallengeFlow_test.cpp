@@ -2,7 +2,8 @@
 // events screens; one opens the challenge's team lobby and invites the other, whose search follows
 // the host's; a pair of strangers makes the other team. The match's result counts once for the
 // challenge on each friend's phone and for nothing on the strangers'. A partner who quits the
-// match loses the challenge at home while the host's match goes on and counts for the host.
+// match, or loses the connection and then quits, loses the challenge at home while the host's match
+// goes on and counts for the host.
 // Over the in-process chat service and over a private chat server.
 #include <gtest/gtest.h>
 
@@ -220,42 +221,53 @@ TEST_F(LiveChallengeFlowTest, TheFriendsMatchCountsOnceOnBothPhonesOverAPrivateC
   PlayTheFriendsMatch();
 }
 
-TEST_F(LiveChallengeFlowTest, APartnerWhoQuitsLosesTheChallengeWhileTheHostsMatchGoesOnAndCounts) {
-  const std::vector<LobbyPhone*> four = MeetAtTheTable();
-  ASSERT_EQ(four.size(), 4u);
-  LobbyPhone& host = *four[0];
-  LobbyPhone& pal = *four[1];
-  ASSERT_TRUE(RunUntil(
-      [&] {
+TEST_F(LiveChallengeFlowTest, APartnerWhoQuitsOrLosesTheConnectionLosesTheChallengeWhileTheHostsMatchCounts) {
+  for (const bool connectionLost : {false, true}) {
+    SCOPED_TRACE(connectionLost ? "the partner's connection was lost first" : "the partner quit");
+    phones_.clear();
+    const std::vector<LobbyPhone*> four = MeetAtTheTable();
+    ASSERT_EQ(four.size(), 4u);
+    LobbyPhone& host = *four[0];
+    LobbyPhone& pal = *four[1];
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          engine::DeviceScope scope(pal.device());
+          const GameController* table = GameController::Instance();
+          return table && table->HasActivePlayer() && pal.data->turnCounter >= 2;
+        },
+        60))
+        << "the match is under way";
+    pal.autoplay = false;
+    if (connectionLost) {
+      {
         engine::DeviceScope scope(pal.device());
-        const GameController* table = GameController::Instance();
-        return table && table->HasActivePlayer() && pal.data->turnCounter >= 2;
-      },
-      60))
-      << "the match is under way";
-  pal.autoplay = false;
-  TapAndRun(pal, "Pause", 0.6);
-  TapAndRun(pal, "QuitGame", 0.6);
-  TapAndRun(pal, "Yes", 1);
-  ASSERT_TRUE(RunUntil([&] { return Judged(pal); }, 10)) << "the quit match is judged at home";
-  Run(0.5);
-  ExpectCountedOnce(pal, /*won=*/false);
+        pal.connection->DisconnectImmediately();
+      }
+      Run(3);
+    }
+    TapAndRun(pal, "Pause", 0.6);
+    TapAndRun(pal, "QuitGame", 0.6);
+    TapAndRun(pal, "Yes", 1);
+    ASSERT_TRUE(RunUntil([&] { return Judged(pal); }, 10)) << "the abandoned match is judged at home";
+    Run(0.5);
+    ExpectCountedOnce(pal, /*won=*/false);
 
-  const std::vector<LobbyPhone*> staying{&host, four[2], four[3]};
-  ASSERT_TRUE(RunUntil([&] { return All(staying, [](LobbyPhone& p) { return Find<GameOverUI>(p) != nullptr; }); }, 600))
-      << "the others play on, the master acting for the seat that left";
-  Run(1);
-  EventGameStatus hostResult;
-  {
-    engine::DeviceScope scope(host.device());
-    hostResult = EventsHandler::ActiveChallengeStatus();
+    const std::vector<LobbyPhone*> staying{&host, four[2], four[3]};
+    ASSERT_TRUE(RunUntil([&] { return All(staying, [](LobbyPhone& p) { return Find<GameOverUI>(p) != nullptr; }); }, 600))
+        << "the others play on, the master acting for the seat that left";
+    Run(1);
+    EventGameStatus hostResult;
+    {
+      engine::DeviceScope scope(host.device());
+      hostResult = EventsHandler::ActiveChallengeStatus();
+    }
+    ASSERT_NE(hostResult, EventGameStatus::Started);
+    GoHome(host);
+    ASSERT_TRUE(RunUntil([&] { return Judged(host); }, 5));
+    Run(0.5);
+    ExpectCountedOnce(host, hostResult == EventGameStatus::Won);
+    ExpectNothingMoreToJudge(pal, /*won=*/false);
   }
-  ASSERT_NE(hostResult, EventGameStatus::Started);
-  GoHome(host);
-  ASSERT_TRUE(RunUntil([&] { return Judged(host); }, 5));
-  Run(0.5);
-  ExpectCountedOnce(host, hostResult == EventGameStatus::Won);
-  ExpectNothingMoreToJudge(pal, /*won=*/false);
 }
 
 }  // namespace
