@@ -29,6 +29,7 @@ class ScreenOpeners {
   static constexpr std::string_view kCustomRoom = "CustomRoom";
   static constexpr std::string_view kLanModeSelection = "LanModeSelection";
   static constexpr std::string_view kLeaderboard = "Leaderboard";
+  static constexpr std::string_view kLeaderboardAdmin = "AdminLeaderboard";  // for the administrator only
   static constexpr std::string_view kEvents = "Events";
   static constexpr std::string_view kDailyTasks = "DailyTasks";
   static constexpr std::string_view kDailyBonus = "DailyBonus";  // today's reward
