@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "shell/menu/PlatformServices.h"
 #include "shell/menu/ScreenOpeners.h"
 #include "shell/screens/PopupUI.h"
@@ -110,8 +111,8 @@ void ProfileUI::SetProfile() {
   if (engine::GameObject* card = root.Find("Card")) {
     if (auto* display = card->GetComponent<ProfileDisplayUI>()) display->SetProfile(profile);
   }
-  SetText(root, "EmailText", IsBlank(profile.email) ? "N/A" : profile.email);
-  SetText(root, "UserIdText", IsBlank(profile.fbId) ? "N/A" : profile.fbId);
+  SetText(root, "EmailText", IsBlank(profile.email) ? Localized("N/A") : profile.email);
+  SetText(root, "UserIdText", IsBlank(profile.fbId) ? Localized("N/A") : profile.fbId);
   SetActive(root, "UserId", !IsBlank(profile.fbId));
   SetActive(root, "InfoHint", IsBlank(profile.fbId));
   const ServerHandler* service = ServerHandler::Instance();
