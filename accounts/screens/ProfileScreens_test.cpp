@@ -88,8 +88,6 @@ TEST_F(ProfileScreensTest, TheCardAndTheTitleBarFollowALanguageSwitchAndKeepThei
     EXPECT_EQ(app.TextAt(root, std::string(kSection) + "Card/Level"), c.level) << c.language;
     EXPECT_EQ(app.TextAt(root, std::string(kSection) + "Card/Exp"), c.exp) << c.language;
     EXPECT_EQ(app.TextAt(bar, "TopBar/Profile/Level"), c.level) << c.language << ": the title bar";
-    // The e-mail line is written again on the next update; the card's captions switch at once.
-    ASSERT_TRUE(ProfileHandler::Instance()->SaveProfile());
     EXPECT_EQ(app.TextAt(root, std::string(kSection) + "EmailText"), c.email) << c.language;
   }
 }
