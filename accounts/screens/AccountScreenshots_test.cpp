@@ -1,5 +1,6 @@
 // Each account screen drawn offscreen at the supported sizes: the profile with its statistics
-// page, the rename screen, the login and registration screens (platform sign-in hidden).
+// page and in every shipped language, the rename screen, the login and registration screens
+// (platform sign-in hidden).
 #include <thread>
 
 #include "accounts/profile/ProfileHandler.h"
@@ -10,6 +11,8 @@
 #include "accounts/statistics/StatsHandler.h"
 #include "app/testing/ScreenShooter.h"
 #include "engine/ui/Image.h"
+#include "remote_content/localization/LocalizationController.h"
+#include "remote_content/localization/ShippedLanguages.h"
 #include "shell/menu/MainMenuUI.h"
 
 namespace quorrel {
@@ -73,6 +76,17 @@ TEST_P(AccountScreenshots, TheProfileAndItsStatistics) {
   harness.Advance(0.3);
   Shoot("account_statistics");
   ExpectDrawn(screen->gameObject());
+}
+
+TEST_P(AccountScreenshots, TheProfileInEveryShippedLanguage) {
+  ProfileUI* screen = ProfileUI::ShowUI();
+  ASSERT_NE(screen, nullptr);
+  for (const ShippedLanguage& language : ShippedLanguages()) {
+    ASSERT_TRUE(LocalizationController::Instance()->SetLanguage(language.code));
+    harness.Advance(0.6);
+    Shoot("account_profile_" + std::string(language.code));
+    ExpectDrawn(screen->gameObject());
+  }
 }
 
 TEST_P(AccountScreenshots, RenameLoginAndRegistration) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/screens/PopupUI.h"
 #include "shell/sound/SoundController.h"
 
@@ -66,11 +67,11 @@ void EditNameUI::RefreshCard() {
     icon->SetActive(drawn);
   }
   if (engine::GameObject* name = root.Find("Panel/RenameCard/CardName"); name && card) {
-    if (auto* text = name->GetComponent<engine::Text>()) text->text = card->name;
+    if (auto* text = name->GetComponent<engine::Text>()) SetLocalizedText(*text, card->name);
   }
   if (engine::GameObject* count = root.Find("Panel/RenameCard/Count")) {
     if (auto* text = count->GetComponent<engine::Text>()) {
-      text->text = "Owned: " + std::to_string(inventory ? inventory->GetItemCount(InventoryHandler::C_Rename) : 0);
+      SetLocalizedText(*text, "Owned: {0}", {std::to_string(inventory ? inventory->GetItemCount(InventoryHandler::C_Rename) : 0)});
     }
   }
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "shell/match/GameOverUI.h"
 
 namespace quorrel {
 
@@ -77,15 +78,12 @@ void ProfileDisplayUI::SetProfile(const ProfileInfo& profile) {
   }
   if (profile.avatar.id == ProfileAvatar::kSocialPicture && !profile.fbId.empty()) LoadSpriteFromFB(profile.fbId);
   if (name_) name_->text = StringFormatMethods::GetShortString(profile.name, kShortNameLength);
-  if (level_) level_->text = "Lv. <color=#E2CF71><b>" + StringFormatMethods::CommaFormatted(profile.level) + "</b></color>";
+  if (level_) GameOverUI::ShowLevelOn(*level_, profile.level);
   if (expFill_) {
     const float fill = std::clamp(GetExpFill(profile.exp, profile.level), 0.0f, 1.0f);
     expFill_->Rect().anchorMax = {fill, 1};
   }
-  if (exp_) {
-    exp_->text = "XP. <color=#E2CF71>" + StringFormatMethods::CommaFormatted(profile.exp) + "</color> of " +
-                 StringFormatMethods::CommaFormatted(GetTargetExp(profile.level));
-  }
+  if (exp_) GameOverUI::ShowExperienceOn(*exp_, profile.exp, GetTargetExp(profile.level));
 }
 
 void ProfileDisplayUI::LoadSpriteFromFB(const std::string& userId) {

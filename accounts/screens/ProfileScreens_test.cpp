@@ -9,7 +9,9 @@
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/ui/Image.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "shell/menu/ScreenOpeners.h"
+#include "shell/menu/TitleBarUI.h"
 
 namespace quorrel {
 namespace {
@@ -64,6 +66,30 @@ TEST_F(ProfileScreensTest, TheCardShowsShortNamesLevelAndExperienceAndFollowsEve
   app.TapAt(root, "Panel/Close");
   app.Settle();
   EXPECT_EQ(ProfileUI::Instance(), nullptr);
+}
+
+TEST_F(ProfileScreensTest, TheCardAndTheTitleBarFollowALanguageSwitchAndKeepTheirNumbers) {
+  Profile().level = 12;
+  Profile().exp = 4321;
+  ASSERT_TRUE(ProfileHandler::Instance()->SaveProfile());
+  engine::GameObject& root = OpenProfile().gameObject();
+  engine::GameObject& bar = TitleBarUI::Instance()->gameObject();
+  struct Shown {
+    const char* language;
+    const char* level;
+    const char* exp;
+    const char* email;
+  };
+  for (const Shown& c : {Shown{"fr", "Niv. <color=#E2CF71><b>12</b></color>", "XP <color=#E2CF71>4,321</color> sur 12,000", "N/D"},
+                         Shown{"de", "Stufe <color=#E2CF71><b>12</b></color>", "EP <color=#E2CF71>4,321</color> von 12,000", "k. A."},
+                         Shown{"en", "Lv. <color=#E2CF71><b>12</b></color>", "XP. <color=#E2CF71>4,321</color> of 12,000", "N/A"}}) {
+    ASSERT_TRUE(LocalizationController::Instance()->SetLanguage(c.language));
+    app.harness.Step();
+    EXPECT_EQ(app.TextAt(root, std::string(kSection) + "Card/Level"), c.level) << c.language;
+    EXPECT_EQ(app.TextAt(root, std::string(kSection) + "Card/Exp"), c.exp) << c.language;
+    EXPECT_EQ(app.TextAt(bar, "TopBar/Profile/Level"), c.level) << c.language << ": the title bar";
+    EXPECT_EQ(app.TextAt(root, std::string(kSection) + "EmailText"), c.email) << c.language;
+  }
 }
 
 TEST_F(ProfileScreensTest, TheUserIdIsSharedOnlyOnceTheSocialAccountGaveOne) {
@@ -148,6 +174,8 @@ TEST_F(ProfileScreensTest, RenamingChecksTheNameAndTakesOneRenameCardWhichCanBeB
   EXPECT_EQ(app.TextAt(EditNameUI::Instance()->gameObject(), "Panel/RenameCard/Count"), "Owned: 1");
 
   Rename("  New Name  ");
+  ASSERT_NE(TitleBarUI::Instance(), nullptr);
+  EXPECT_EQ(app.TextAt(TitleBarUI::Instance()->gameObject(), "TopBar/Profile/NameText"), "New Name") << "the title bar at once";
   app.Settle();
   EXPECT_EQ(Profile().name, "New Name");
   EXPECT_EQ(RenameCards(), 0);

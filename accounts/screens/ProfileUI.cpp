@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/menu/PlatformServices.h"
 #include "shell/menu/ScreenOpeners.h"
 #include "shell/screens/PopupUI.h"
@@ -28,12 +29,19 @@ void SetActive(engine::GameObject& root, const char* path, bool active) {
   if (engine::GameObject* object = root.Find(path)) object->SetActive(active);
 }
 
-void SetText(engine::GameObject& root, const char* path, const std::string& text) {
-  engine::GameObject* object = root.Find(path);
-  if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->text = text;
-}
-
 bool IsBlank(const std::string& text) { return Trimmed(text).empty(); }
+
+// The account's value as typed, or "N/A" in the language in force when it is blank.
+void SetValueText(engine::GameObject& root, const char* path, const std::string& value) {
+  engine::GameObject* object = root.Find(path);
+  auto* label = object ? object->GetComponent<engine::Text>() : nullptr;
+  if (!label) return;
+  if (IsBlank(value)) {
+    SetLocalizedText(*label, "N/A");
+  } else {
+    label->text = value;
+  }
+}
 
 // The device returns to a fresh guest; whether the screen is still open does not matter.
 void ResetToGuest() {
@@ -101,8 +109,8 @@ void ProfileUI::SetProfile() {
   if (engine::GameObject* card = root.Find("Card")) {
     if (auto* display = card->GetComponent<ProfileDisplayUI>()) display->SetProfile(profile);
   }
-  SetText(root, "EmailText", IsBlank(profile.email) ? "N/A" : profile.email);
-  SetText(root, "UserIdText", IsBlank(profile.fbId) ? "N/A" : profile.fbId);
+  SetValueText(root, "EmailText", profile.email);
+  SetValueText(root, "UserIdText", profile.fbId);
   SetActive(root, "UserId", !IsBlank(profile.fbId));
   SetActive(root, "InfoHint", IsBlank(profile.fbId));
   const ServerHandler* service = ServerHandler::Instance();

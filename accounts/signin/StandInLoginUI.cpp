@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/TemplateComponents.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -64,7 +65,7 @@ void StandInLoginUI::OnButton(const engine::GameObject& control) {
   }
   if (control.Name() != "SignIn" || !login_ || !password_) return;
   if (login_->GetText().empty() || password_->GetText().empty()) {
-    if (notice_) notice_->text = "Enter your login and password.";
+    if (notice_) SetLocalizedText(*notice_, "Enter your login and password.");
     return;
   }
   Answer(StandInCredentials{login_->GetText(), password_->GetText()});

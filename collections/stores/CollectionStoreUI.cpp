@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/TemplateComponents.h"
 #include "engine/ui/Text.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "shell/screens/PopupUI.h"
 #include "shell/sound/SoundController.h"
 
@@ -80,7 +81,7 @@ void CollectionStoreUI::Start() {
 
 void CollectionStoreUI::Refresh() {
   engine::GameObject& root = gameObject();
-  SetText(root.Find("Panel/Title"), StoreTitle(kind_));
+  SetText(root.Find("Panel/Title"), Localized(StoreTitle(kind_)));
   const bool multi = IsMultiSelect(kind_);
   for (const char* tab : {"All", "Selected"}) {
     engine::GameObject* button = root.Find(std::string("Panel/") + tab);
@@ -101,7 +102,7 @@ void CollectionStoreUI::Refresh() {
     if (!section.title.empty()) {
       engine::GameObject& header = ScreenBase::GetClonedSibling(*headerTemplate);
       if (auto* text = header.GetComponent<engine::Text>()) {
-        text->text = section.title;
+        text->text = Localized(section.title);
         text->color = section.tint;
       }
       built_.emplace_back(&header);

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "multiplayer/seats/SeatProfileLook.h"
 #include "multiplayer/RoomType.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -53,8 +54,8 @@ bool HostedRoomElement::SetData(const NetworkBroadcastResult& result) {
     }
   }
   const std::string type = TextField(Announcement, "T");
-  if (engine::Text* gameType = TextAt("GameType")) gameType->text = std::string(GetGameType(type));
-  if (engine::Text* teamType = TextAt("TeamType")) teamType->text = std::string(GetTeamType(type));
+  if (engine::Text* gameType = TextAt("GameType")) SetLocalizedText(*gameType, GetGameType(type));
+  if (engine::Text* teamType = TextAt("TeamType")) SetLocalizedText(*teamType, GetTeamType(type));
   return true;
 }
 

@@ -17,6 +17,8 @@
 #include "multiplayer/seats/MultiplayerSlotHandler.h"
 #include "multiplayer/seats/SeatProfileLook.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
+#include "remote_content/localization/LocalizationController.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -115,10 +117,10 @@ void LocalMultiplayerRoomHost::Start() {
   LocalMultiplayerHandler* connection = ConnectToLAN(LocalMultiplayerHandler::kHost);
   const LocalNetworkDiscovery* discovery = connection ? connection->Discovery() : nullptr;
   if (!discovery || !discovery->IsServer) {
-    if (engine::Text* empty = TextAt(root, "Panel/NearbyEmpty")) empty->text = kNoNetworkText;
+    if (engine::Text* empty = TextAt(root, "Panel/NearbyEmpty")) SetLocalizedText(*empty, kNoNetworkText);
   }
   if (engine::Text* own = TextAt(root, "Panel/Seats/Seat0/Name")) own->text = NameOf(LocalPlayer::Current().shortProfile);
-  if (engine::Text* ownState = TextAt(root, "Panel/Seats/Seat0/State")) ownState->text = "HOST";
+  if (engine::Text* ownState = TextAt(root, "Panel/Seats/Seat0/State")) SetLocalizedText(*ownState, "HOST");
   ShowSlots();
   ShowNearbyPlayers();
   slotHandler_->CheckIfAllReady();
@@ -180,7 +182,7 @@ void LocalMultiplayerRoomHost::OnUserEnteredOrLeft(const std::string& userId, bo
 void LocalMultiplayerRoomHost::OnReadyStatusChange(bool ready) {
   if (closing_) return;
   ready_ = ready;
-  if (startButtonText_) startButtonText_->text = ready ? kStartText : kNotReadyText;
+  if (startButtonText_) SetLocalizedText(*startButtonText_, ready ? kStartText : kNotReadyText);
   EnableStart(ready);
 }
 
@@ -193,7 +195,7 @@ void LocalMultiplayerRoomHost::LoadScene() {
   LocalMultiplayerHandler* connection = Connection();
   MultiplayerDataController* controller = MultiplayerDataController::Instance();
   if (closing_ || !controller) return;
-  if (startButtonText_) startButtonText_->text = kLoadingText;
+  if (startButtonText_) SetLocalizedText(*startButtonText_, kLoadingText);
   EnableStart(false);
   // Players who joined but were not seated would wait for a slot that never comes.
   if (connection) {
@@ -220,7 +222,7 @@ void LocalMultiplayerRoomHost::ShowSlots() {
   const LocalMultiplayerHandler* connection = Connection();
   for (int k = 0; k < MultiplayerSlotHandler::kSlotCount; ++k) {
     const LobbySlot& slot = slotHandler_->ProfileAt(k);
-    std::string name = kEmptySlotText;
+    std::string name = Localized(kEmptySlotText);
     std::string state = "COMPUTER PLAYS";
     if (slot.IsPlaced()) {
       name = NameOf(slot.profile);
@@ -232,7 +234,7 @@ void LocalMultiplayerRoomHost::ShowSlots() {
     }
     const std::string path = "Panel/Seats/Slot" + std::to_string(k);
     if (engine::Text* shownName = TextAt(root, path + "/Name")) shownName->text = name;
-    if (engine::Text* shownState = TextAt(root, path + "/State")) shownState->text = state;
+    if (engine::Text* shownState = TextAt(root, path + "/State")) SetLocalizedText(*shownState, state);
   }
 }
 

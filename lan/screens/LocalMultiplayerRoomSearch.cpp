@@ -11,6 +11,7 @@
 #include "lan/screens/HostedRoomElement.h"
 #include "multiplayer/lobby/LobbyLook.h"
 #include "multiplayer/lobby/MultiplayerInvitedUI.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -48,7 +49,7 @@ void LocalMultiplayerRoomSearch::Start() {
   const LocalNetworkDiscovery* discovery = connection ? connection->Discovery() : nullptr;
   listening_ = discovery && discovery->IsRunning;
   if (!listening_) {
-    if (statusText_) statusText_->text = kNoNetworkText;
+    if (statusText_) SetLocalizedText(*statusText_, kNoNetworkText);
     return;
   }
   ShowStatus();
@@ -80,7 +81,7 @@ engine::Routine LocalMultiplayerRoomSearch::StatusSteps() {
 
 void LocalMultiplayerRoomSearch::ShowStatus() {
   if (!statusText_ || !listening_) return;
-  statusText_->text = std::string(kSearchingText) + std::string(static_cast<std::size_t>(dots_), '.');
+  SetLocalizedText(*statusText_, kSearchingText, {std::string(static_cast<std::size_t>(dots_), '.')});
   statusText_->gameObject().SetActive(rooms.empty());
 }
 
@@ -141,7 +142,7 @@ void LocalMultiplayerRoomSearch::OnJoinButtonPressed(HostedRoomElement& element)
 void LocalMultiplayerRoomSearch::OnJoined(bool joined, const nlohmann::json& announcement) {
   joining_ = false;
   if (!joined) {
-    if (noticeText_) noticeText_->text = kJoinFailedText;
+    if (noticeText_) SetLocalizedText(*noticeText_, kJoinFailedText);
     return;
   }
   joined_ = true;

@@ -24,7 +24,7 @@ class LocalMultiplayerRoomSearch
     : public engine::Cloneable<LocalMultiplayerRoomSearch, FadingUI<LocalMultiplayerRoomSearch>> {
  public:
   static constexpr const char* kTemplatePath = "Prefabs/UI/Multiplayer/LAN/LanSearch";
-  static constexpr const char* kSearchingText = "Searching hosted games ";
+  static constexpr const char* kSearchingText = "Searching hosted games {0}";
   static constexpr const char* kNoNetworkText = "The local network cannot be used on this device.";
   static constexpr const char* kJoinFailedText = "Could not join that room. Try again.";
   static constexpr double kStatusStepSeconds = 0.5;

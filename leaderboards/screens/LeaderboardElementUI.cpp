@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "leaderboards/screens/LeaderboardRows.h"
 #include "leaderboards/store/CloudLeaderboardHandler.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "shell/menu/MenuTimer.h"
 #include "shell/menu/ServerClock.h"
 
@@ -30,7 +31,7 @@ engine::Text* TextOf(engine::GameObject& parent, const char* child) {
 }  // namespace
 
 std::string LeaderboardElementUI::CountdownCaption(std::int64_t seconds) {
-  return seconds <= 0 ? std::string() : "ENDS IN <b>" + CountdownText(seconds) + "</b>";
+  return seconds <= 0 ? std::string() : Localized("ENDS IN {0}", {"<b>" + CountdownText(seconds) + "</b>"});
 }
 
 void LeaderboardElementUI::Awake() { life_ = std::make_shared<int>(0); }

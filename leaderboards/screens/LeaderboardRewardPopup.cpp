@@ -8,6 +8,7 @@
 #include "leaderboards/screens/LeaderboardComponents.h"
 #include "leaderboards/screens/LeaderboardRows.h"
 #include "leaderboards/store/CloudLeaderboardHandler.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -18,8 +19,8 @@ LeaderboardRewardPopup* LeaderboardRewardPopup::ShowUI() {
 }
 
 std::string LeaderboardRewardPopup::Description(LeaderboardType board, std::int32_t rank) {
-  return "Hurray! Here is your " + std::string(LeaderboardName(static_cast<std::int32_t>(board))) +
-         " Leaderboard reward for rank <color=#E2CF71>" + std::to_string(rank) + "</color>.";
+  return Localized("Hurray! Here is your {0} Leaderboard reward for rank {1}.",
+                   {Localized(LeaderboardName(static_cast<std::int32_t>(board))), "<color=#E2CF71>" + std::to_string(rank) + "</color>"});
 }
 
 void LeaderboardRewardPopup::Awake() {

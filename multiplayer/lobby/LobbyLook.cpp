@@ -7,6 +7,7 @@
 #include "multiplayer/RoomType.h"
 #include "multiplayer/matchmaking/MatchSearchController.h"
 #include "multiplayer/seats/MultiplayerSlotHandler.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/screens/ComingSoonNotice.h"
 #include "shell/screens/PopupUI.h"
 #include "shell/screens/ScreenManager.h"
@@ -20,7 +21,7 @@ engine::Text* TextAt(engine::GameObject& root, const std::string& path) {
 }
 
 void ShowRules(engine::GameObject& root) {
-  if (engine::Text* gameType = TextAt(root, "Panel/GameType")) gameType->text = std::string(GetGameType());
+  if (engine::Text* gameType = TextAt(root, "Panel/GameType")) SetLocalizedText(*gameType, GetGameType());
   if (engine::GameObject* vs = root.Find("Panel/Seats/VS")) vs->SetActive(MatchSettings::Current().Is2v2);
 }
 

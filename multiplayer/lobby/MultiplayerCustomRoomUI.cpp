@@ -11,6 +11,7 @@
 #include "multiplayer/seats/LobbySeating.h"
 #include "multiplayer/seats/MultiplayerSlotHandler.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -87,7 +88,7 @@ void MultiplayerCustomRoomUI::AddPermanentBotOpponents() { slotHandler_->AddPerm
 
 void MultiplayerCustomRoomUI::OnReadyStatusChange(bool ready) {
   if (starting_) return;
-  if (startButtonText_) startButtonText_->text = ready ? kStart : kNotReady;
+  if (startButtonText_) SetLocalizedText(*startButtonText_, ready ? kStart : kNotReady);
   if (startButton_) startButton_->interactable = ready;
 }
 
@@ -117,7 +118,7 @@ void MultiplayerCustomRoomUI::OnPlayerJoinedOrLeft(const std::string& userId, bo
 void MultiplayerCustomRoomUI::StartMatch() {
   if (!slotHandler_->CheckIfAllReady()) return;
   starting_ = true;
-  if (startButtonText_) startButtonText_->text = kLoading;
+  if (startButtonText_) SetLocalizedText(*startButtonText_, kLoading);
   if (startButton_) startButton_->interactable = false;
   SendOnlinePlayerData(*slotHandler_);
   MultiplayerHandler* connection = MultiplayerHandler::Instance();

@@ -16,6 +16,7 @@
 #include "multiplayer/matchmaking/MatchSearchController.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/SeatList.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/menu/MainMenuUI.h"
 #include "shell/menu/MenuHooks.h"
 #include "shell/sound/SoundController.h"
@@ -162,8 +163,8 @@ void MultiplayerInvitedUI::OnSeats(const std::vector<OnlinePlayerData>& seats) {
 }
 
 void MultiplayerInvitedUI::SetStatus(const std::string& status, const std::string& button, bool enabled) {
-  if (status_) status_->text = status;
-  if (readyButtonText_) readyButtonText_->text = button;
+  if (status_) SetLocalizedText(*status_, status);
+  if (readyButtonText_) SetLocalizedText(*readyButtonText_, button);
   if (readyButton_) readyButton_->interactable = enabled;
 }
 

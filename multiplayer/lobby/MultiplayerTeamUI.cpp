@@ -9,6 +9,7 @@
 #include "multiplayer/lobby/MultiplayerJoiningUI.h"
 #include "multiplayer/matchmaking/MatchSearchController.h"
 #include "multiplayer/seats/MultiplayerSlotHandler.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/menu/MainMenuUI.h"
 #include "shell/menu/MenuHooks.h"
 #include "shell/menu/PlatformServices.h"
@@ -59,7 +60,7 @@ void MultiplayerTeamUI::SetEventChallenge(const std::string& challengeId) {
 }
 
 void MultiplayerTeamUI::OnReadyStatusChange(bool ready) {
-  if (startButtonText_) startButtonText_->text = ready ? MultiplayerCustomRoomUI::kStart : MultiplayerCustomRoomUI::kNotReady;
+  if (startButtonText_) SetLocalizedText(*startButtonText_, ready ? MultiplayerCustomRoomUI::kStart : MultiplayerCustomRoomUI::kNotReady);
   if (startButton_) startButton_->interactable = ready;
 }
 

@@ -12,6 +12,7 @@
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/SeatList.h"
 #include "platform/chat/ChatClient.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "table/match/MatchSettings.h"
 #include "table/scene/TableScene.h"
 
@@ -36,7 +37,7 @@ const SearchPopup MatchSearchController::kGameEndedPopup{"", "Game has ended. Pl
 
 std::string WaitingText(double waitTime, double elapsed, double extra, const std::string& dots) {
   const auto seconds = static_cast<long long>(std::ceil(waitTime - elapsed + extra));
-  return "Waiting for players (Est: " + std::to_string(seconds) + "s) " + dots;
+  return Localized("Waiting for players (Est: {0}s) {1}", {std::to_string(seconds), dots});
 }
 
 void MatchSearchController::Awake() {
@@ -375,7 +376,7 @@ engine::Routine MatchSearchController::WaitForMasterCommand() {
 }
 
 engine::Routine MatchSearchController::PlayAlone() {
-  SetStatus(kAllPlayersJoinedAlone);
+  SetStatus(Localized(kAllPlayersJoinedAlone));
   seatProfiles[0] = LocalPlayer::Current().shortProfile;
   for (std::size_t seat = 1; seat < seatProfiles.size(); ++seat) seatProfiles[seat] = MakeGuestProfile();
   if (onChanged) onChanged();
@@ -401,7 +402,7 @@ engine::Routine MatchSearchController::WaitForSeatsAndLoad() {
     if (onPopup) onPopup(kGameEndedPopup);
     co_return;
   }
-  SetStatus(kAllPlayersJoined);
+  SetStatus(Localized(kAllPlayersJoined));
   seatProfiles = {};
   for (const OnlinePlayerData& seat : MatchData()->OnlinePlayers) {
     if (seat.localIndex >= 0 && seat.localIndex < 4) seatProfiles[static_cast<std::size_t>(seat.localIndex)] = seat.profile;

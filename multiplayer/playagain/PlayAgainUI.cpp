@@ -12,6 +12,7 @@
 #include "multiplayer/seats/PlayAgainReadiness.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/RejoinInfo.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/menu/Scenes.h"
 #include "shell/screens/PopupUI.h"
 #include "shell/sound/SoundController.h"
@@ -74,10 +75,10 @@ engine::Routine PlayAgainUI::StatusSteps() {
   int dots = 0;
   while (isWaiting_) {
     dots = dots % 3 + 1;
-    if (statusText_) statusText_->text = kWaiting + std::string(static_cast<std::size_t>(dots), '.');
+    if (statusText_) SetLocalizedText(*statusText_, kWaiting, {std::string(static_cast<std::size_t>(dots), '.')});
     co_await engine::WaitForRealSeconds(kDotsSeconds);
   }
-  if (statusText_) statusText_->text = kAllReady;
+  if (statusText_) SetLocalizedText(*statusText_, kAllReady);
 }
 
 void PlayAgainUI::UpdateReadyStatus() {

@@ -23,7 +23,7 @@ class PlayAgainUI : public engine::Cloneable<PlayAgainUI, FadingUI<PlayAgainUI>>
   static constexpr const char* kTemplatePath = "Prefabs/UI/Multiplayer/PlayAgain";
   static constexpr double kDotsSeconds = 0.5;
   static constexpr double kMasterLoadDelay = 1;
-  static constexpr const char* kWaiting = "Waiting for players ";
+  static constexpr const char* kWaiting = "Waiting for players {0}";
   static constexpr const char* kAllReady = "ALL PLAYERS READY. STARTING THE GAME.";
   static constexpr const char* kPlayersLeftTitle = "PLAYERS LEFT";
   static constexpr const char* kPlayersLeftMessage = "Some players have left the game so this game can not be continued.";

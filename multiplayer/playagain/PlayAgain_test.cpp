@@ -70,7 +70,7 @@ TEST_F(PlayAgainTest, WhenAllFourAskTheMasterDealsANewMatchInTheSameRoom) {
       Run(0.3);
       EXPECT_TRUE(Find<PlayAgainUI>(*four[k])->IsWaiting()) << "not everybody asked yet";
       const std::string status = TextOf(*four[k], "PlayAgainUI/Panel/Status");
-      EXPECT_NE(status.find(PlayAgainUI::kWaiting), std::string::npos) << status;
+      EXPECT_NE(status.find("Waiting for players "), std::string::npos) << status;
     }
     if (k == 0) {
       // Still on its game-over screen, the next phone shows the first one's wish at its seat only.

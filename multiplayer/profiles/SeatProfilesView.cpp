@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "multiplayer/seats/SeatProfileLook.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "shell/match/GameOverUI.h"
 
 namespace quorrel {
@@ -49,7 +50,7 @@ void SeatProfilesView::Show(int seat, const nlohmann::json& profile) {
     display.frame->gameObject().SetActive(!waiting && !look.frameSprite.empty());
     display.frame->sprite = look.frameSprite;
   }
-  if (display.name) display.name->text = waiting ? kWaitingName : StringFormatMethods::GetShortString(look.name, kNameLength);
+  if (display.name) display.name->text = waiting ? Localized(kWaitingName) : StringFormatMethods::GetShortString(look.name, kNameLength);
   if (display.level) {
     display.level->text = !waiting && look.level ? GameOverUI::LevelLabel(*look.level) : "";
   }

@@ -8,6 +8,7 @@
 #include "progression/RewardSlot.h"
 #include "progression/tasks/DailyTaskController.h"
 #include "progression/tasks/TaskDestinations.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -65,7 +66,7 @@ void DailyTaskElementUI::Redraw() {
   engine::Text* caption = TextOf(gameObject(), "Button/Label");
   if (control) control->interactable = !task.IsPrizeCollected;  // drawn dim once collected
   if (caption) {
-    caption->text = task.IsPrizeCollected ? kCollectedCaption : task.IsComplete() ? kCollectCaption : authoredCaption_;
+    SetLocalizedText(*caption, task.IsPrizeCollected ? kCollectedCaption : task.IsComplete() ? kCollectCaption : authoredCaption_);
   }
 }
 

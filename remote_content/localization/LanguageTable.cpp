@@ -1,5 +1,7 @@
 #include "remote_content/localization/LanguageTable.h"
 
+#include <charconv>
+
 namespace quorrel {
 
 namespace {
@@ -52,5 +54,22 @@ LanguageTable ParseLanguageTable(std::string_view text) {
 std::string LanguageKeyOf(std::string_view labelText) { return ReplaceAll(labelText, "\n", "\\n"); }
 
 std::string LabelTextOf(std::string_view tableText) { return ReplaceAll(tableText, "\\n", "\n"); }
+
+std::string FillValues(std::string_view text, const std::vector<std::string>& values) {
+  std::string result;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t close = text[at] == '{' ? text.find('}', at) : std::string_view::npos;
+    const std::string_view digits = close == std::string_view::npos ? std::string_view() : text.substr(at + 1, close - at - 1);
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size() && index < values.size()) {
+      result += values[index];
+      at = close + 1;
+    } else {
+      result += text[at++];
+    }
+  }
+  return result;
+}
 
 }  // namespace quorrel

@@ -24,5 +24,8 @@ LanguageTable ParseLanguageTable(std::string_view text);
 std::string LanguageKeyOf(std::string_view labelText);
 // A table's text as a label shows it: every backslash-n a line break.
 std::string LabelTextOf(std::string_view tableText);
+// The text with every "{i}" replaced by values[i], in one pass (a value's own braces stay as they
+// are); a placeholder without a value is left in place.
+std::string FillValues(std::string_view text, const std::vector<std::string>& values);
 
 }  // namespace quorrel

@@ -48,5 +48,13 @@ TEST(LanguageTableTest, LineBreaksAreWrittenAsBackslashN) {
   EXPECT_EQ(LabelTextOf(LanguageKeyOf("a\n\nb\n")), "a\n\nb\n");
 }
 
+TEST(LanguageTableTest, ValuesFillTheirPlaceholdersOnce) {
+  const std::vector<std::string> values{"<b>12</b>", "{0}"};
+  EXPECT_EQ(FillValues("Lv. {0} of {1}", values), "Lv. <b>12</b> of {0}") << "a value's own braces stay";
+  EXPECT_EQ(FillValues("{1}{0}{1}", values), "{0}<b>12</b>{0}");
+  EXPECT_EQ(FillValues("{2} {x} {} {-1} {+1} {0", values), "{2} {x} {} {-1} {+1} {0") << "no value, no placeholder";
+  EXPECT_EQ(FillValues("plain {0}", {}), "plain {0}");
+}
+
 }  // namespace
 }  // namespace quorrel

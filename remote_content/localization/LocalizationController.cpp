@@ -52,10 +52,11 @@ void LocalizationController::LoadTable() {
   }
 }
 
-std::string Localized(std::string_view englishText) {
-  const LocalizationController* controller = LocalizationController::Instance();
-  if (!controller) return std::string(englishText);
-  return controller->TextFor(LanguageKeyOf(englishText)).value_or(std::string(englishText));
+std::string Localized(std::string_view englishText, const std::vector<std::string>& values) {
+  // Text helpers also run off any device (a pure function under test): English there.
+  const LocalizationController* controller = engine::Device::CurrentOrNull() ? LocalizationController::Instance() : nullptr;
+  const auto translated = controller ? controller->TextFor(LanguageKeyOf(englishText)) : std::nullopt;
+  return FillValues(translated ? *translated : englishText, values);
 }
 
 }  // namespace quorrel

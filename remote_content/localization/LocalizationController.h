@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Singleton.h"
@@ -37,7 +38,8 @@ class LocalizationController final : public engine::Cloneable<LocalizationContro
   LanguageTable languageData_;
 };
 
-// The current language's text for an English text (itself when there is no controller or entry).
-std::string Localized(std::string_view englishText);
+// The current language's text for an English text (itself when there is no device, controller or
+// entry), with its "{0}", "{1}", ... replaced by the values.
+std::string Localized(std::string_view englishText, const std::vector<std::string>& values = {});
 
 }  // namespace quorrel

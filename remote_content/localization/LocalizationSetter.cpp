@@ -31,9 +31,10 @@ void LocalizationSetter::Update() {
   Apply();
 }
 
-void LocalizationSetter::Follow(std::string_view englishText) {
+void LocalizationSetter::Follow(std::string_view englishText, std::vector<std::string> values) {
   key = LanguageKeyOf(englishText);
-  english_ = std::string(englishText);
+  values_ = std::move(values);
+  english_ = FillValues(englishText, values_);
   following_ = label_ != nullptr;
   language.clear();  // apply now, whichever language is in force
   Apply();
@@ -45,15 +46,15 @@ void LocalizationSetter::Apply() {
   if (!label_ || !following_ || current == language) return;
   language = current;
   const auto translated = controller ? controller->TextFor(key) : std::nullopt;
-  label_->text = translated ? prefix + *translated + suffix : english_;
+  label_->text = translated ? prefix + FillValues(*translated, values_) + suffix : english_;
   shown_ = label_->text;
 }
 
-void SetLocalizedText(engine::Text& label, std::string_view englishText) {
+void SetLocalizedText(engine::Text& label, std::string_view englishText, std::vector<std::string> values) {
   auto* setter = label.gameObject().GetComponent<LocalizationSetter>();
   if (!setter) setter = &label.gameObject().AddComponent<LocalizationSetter>();
-  label.text = std::string(englishText);
-  setter->Follow(englishText);
+  label.text = FillValues(englishText, values);
+  setter->Follow(englishText, std::move(values));
 }
 
 namespace {

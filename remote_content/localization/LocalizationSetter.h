@@ -4,8 +4,11 @@
 // changes, the label shows prefix + the table's text + suffix, or its English text when the table
 // lacks the key (never a blank or a key). Once code writes something else into the label (a
 // count, a name), the setter leaves that label alone until SetLocalizedText gives it a new text.
+// A text with numbers or names in it is given as its English form with "{0}", "{1}", ... where
+// they go; the values are filled in after the lookup, so the table has one entry for all of them.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
@@ -24,8 +27,9 @@ class LocalizationSetter final : public engine::Cloneable<LocalizationSetter> {
   std::string suffix;
   std::string language{"en"};  // the language last applied
 
-  // Code gives the label a new English text, shown at once in the language in force.
-  void Follow(std::string_view englishText);
+  // Code gives the label a new English text, shown at once in the language in force, with its
+  // "{0}", "{1}", ... replaced by the values.
+  void Follow(std::string_view englishText, std::vector<std::string> values = {});
 
   void Awake() override;
   void Update() override;
@@ -35,11 +39,12 @@ class LocalizationSetter final : public engine::Cloneable<LocalizationSetter> {
 
   engine::Text* label_ = nullptr;
   std::string english_;  // what the label shows where the table has no entry
+  std::vector<std::string> values_;
   std::string shown_;    // what this setter last put into the label
   bool following_ = false;
 };
 
-void SetLocalizedText(engine::Text& label, std::string_view englishText);
+void SetLocalizedText(engine::Text& label, std::string_view englishText, std::vector<std::string> values = {});
 
 // Registers "LocalizationSetter" as a template component and makes every template of the device
 // give its labels one. Call before the device reads its first template.

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/TemplateLibrary.h"
@@ -29,7 +30,7 @@ class LocalizationTest : public ::testing::Test {
       {"name": "TwoLines", "components": {"Text": {"text": "ONE\nTWO"}}},
       {"name": "Counter", "components": {"Text": {"text": "0"}}},
       {"name": "Wrapped", "components": {"Text": {"text": "LEVEL"}, "LocalizationSetter": {"prefix": "[", "suffix": "]"}}}]})");
-    Write(assets / "Files/gametext-fr.txt", "PLAY=JOUER\nONE\\nTWO=UN\\nDEUX\nLEVEL=NIVEAU\nUPDATE!=MISE À JOUR !\nbroken line\n");
+    Write(assets / "Files/gametext-fr.txt", "PLAY=JOUER\nONE\\nTWO=UN\\nDEUX\nLEVEL=NIVEAU\nUPDATE!=MISE À JOUR !\nLv. {0} of {1}=Niv. {0} sur {1}\nbroken line\n");
     Write(assets / "Files/gametext-de.txt", "PLAY=SPIELEN\n");
     InstallLocalization(harness.device());
   }
@@ -72,7 +73,7 @@ TEST_F(LocalizationTest, EveryTemplateLabelFollowsTheLanguageBackAndForth) {
   EXPECT_EQ(TextOf(screen, "Untranslated"), "ONLY ENGLISH") << "never a blank or a key";
   EXPECT_EQ(TextOf(screen, "TwoLines"), "UN\nDEUX");
   EXPECT_EQ(TextOf(screen, "Wrapped"), "[NIVEAU]");
-  EXPECT_TRUE(harness.device().GetLog().Contains("line 5 has no \"=\""));
+  EXPECT_TRUE(harness.device().GetLog().Contains("line 6 has no \"=\""));
   ASSERT_TRUE(Controller().SetLanguage("de"));
   harness.Step();
   EXPECT_EQ(TextOf(screen, "Play"), "SPIELEN");
@@ -96,14 +97,24 @@ TEST_F(LocalizationTest, CodeBuiltTextsFollowAndCodeOwnedLabelsAreLeftAlone) {
   auto* counter = screen.Find("Counter")->GetComponent<engine::Text>();
   auto* untranslated = screen.Find("Untranslated")->GetComponent<engine::Text>();
   ASSERT_TRUE(counter && untranslated);
+  auto* play = screen.Find("Play")->GetComponent<engine::Text>();
+  ASSERT_TRUE(counter && untranslated && play);
   counter->text = "42";  // a count the screen keeps up to date itself
   SetLocalizedText(*untranslated, "UPDATE!");
+  SetLocalizedText(*play, "Lv. {0} of {1}", {"<b>7</b>", "9"});
   EXPECT_EQ(TextOf(screen, "Untranslated"), "MISE À JOUR !");
+  EXPECT_EQ(TextOf(screen, "Play"), "Niv. <b>7</b> sur 9");
   EXPECT_EQ(Localized("PLAY"), "JOUER");
+  EXPECT_EQ(Localized("Lv. {0} of {1}", {"1", "2"}), "Niv. 1 sur 2");
   Controller().SetLanguage("en");
   harness.Step();
   EXPECT_EQ(counter->text, "42");
   EXPECT_EQ(TextOf(screen, "Untranslated"), "UPDATE!");
+  EXPECT_EQ(TextOf(screen, "Play"), "Lv. <b>7</b> of 9") << "the values stay through a switch";
+  SetLocalizedText(*play, "Lv. {0} of {1}", {"8", "9"});
+  Controller().SetLanguage("de");
+  harness.Step();
+  EXPECT_EQ(TextOf(screen, "Play"), "Lv. 8 of 9") << "what German lacks is English, with the newest values";
 }
 
 TEST_F(LocalizationTest, AnUnknownOrUnshippedLanguageIsRefused) {
@@ -119,6 +130,11 @@ TEST_F(LocalizationTest, WithoutAControllerLabelsStayEnglish) {
   engine::GameObject& screen = Screen();
   EXPECT_EQ(TextOf(screen, "Play"), "PLAY");
   EXPECT_EQ(Localized("PLAY"), "PLAY");
+}
+
+TEST(LocalizedTest, OffAnyDeviceATextIsEnglishWithItsValues) {
+  EXPECT_EQ(engine::Device::CurrentOrNull(), nullptr);
+  EXPECT_EQ(Localized("Lv. {0} of {1}", {"1", "2"}), "Lv. 1 of 2");
 }
 
 }  // namespace

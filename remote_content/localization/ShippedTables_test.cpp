@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -54,14 +55,18 @@ std::set<std::string> TemplateTexts() {
   return texts;
 }
 
-// Whole literals the code gives to labels: popup titles and messages, localized texts, and the
-// constants named as titles, phrases, hints and messages. A literal that code extends ("... " +
-// name) is not a text of its own and is not listed.
+// Whole texts the code gives to labels: literals and named constants handed to the localization
+// (popup titles and messages go through it), and the constants named as titles, phrases, hints and
+// messages. A literal that code extends ("... " + name) is not a text of its own and is not listed.
 std::set<std::string> CodeTexts() {
-  static const std::regex kLiteral(R"re((?:^|,)\s*"((?:[^"\\]|\\.)*)"(?=\s*[,)]))re");
-  static const std::regex kCalls(R"re((?:SetData|SetLocalizedText|Localized)\(([^;{]*))re");
-  static const std::regex kConstant(R"re(constexpr const char\* k\w*(?:Title|Phrase|Hint|Message) = "((?:[^"\\]|\\.)*)";)re");
+  static const std::regex kLiteral(R"re((?:^|[,(?:])\s*"((?:[^"\\]|\\.)*)"(?=\s*[,):]))re");
+  static const std::regex kCalls(R"re((?:SetData|SetLocalizedText|Localized)\(((?:[^;{"]|"(?:[^"\\]|\\.)*")*))re");
+  static const std::regex kNamed(R"re(\b(k[A-Z]\w*)\b)re");
+  static const std::regex kDefinition(R"re(constexpr const char\* (k\w*) = "((?:[^"\\]|\\.)*)";)re");
   static const std::regex kComment(R"re(//[^\n]*)re");
+  static const std::regex kShownName(R"re(k\w*(?:Title|Phrase|Hint|Message))re");
+  std::multimap<std::string, std::string> constants;
+  std::set<std::string> handedOver;
   std::set<std::string> texts;
   for (auto entry = std::filesystem::recursive_directory_iterator(QUORREL_SOURCE_DIR);
        entry != std::filesystem::recursive_directory_iterator(); ++entry) {
@@ -78,10 +83,16 @@ std::set<std::string> CodeTexts() {
       for (std::sregex_iterator literal(arguments.begin(), arguments.end(), kLiteral); literal != end; ++literal) {
         if (HasLetter((*literal)[1])) texts.insert((*literal)[1]);
       }
+      for (std::sregex_iterator named(arguments.begin(), arguments.end(), kNamed); named != end; ++named) {
+        handedOver.insert((*named)[1]);
+      }
     }
-    for (std::sregex_iterator constant(code.begin(), code.end(), kConstant), end; constant != end; ++constant) {
-      texts.insert((*constant)[1]);
+    for (std::sregex_iterator constant(code.begin(), code.end(), kDefinition), end; constant != end; ++constant) {
+      constants.emplace((*constant)[1], (*constant)[2]);
     }
+  }
+  for (const auto& [name, text] : constants) {
+    if ((handedOver.contains(name) || std::regex_match(name, kShownName)) && HasLetter(text)) texts.insert(text);
   }
   return texts;
 }
@@ -124,7 +135,7 @@ TEST(ShippedTablesTest, EveryShippedTableReadsCleanlyAndKeepsTheMarkupOfItsKeys)
     const LanguageTable table = ShippedTable(language.code);
     EXPECT_EQ(table.warnings, std::vector<std::string>{}) << language.code;
     for (const auto& [key, text] : table.entries) {
-      for (const char* part : {"<b>", "</b>", "\\n"}) {
+      for (const char* part : {"<b>", "</b>", "\\n", "{0}", "{1}"}) {
         EXPECT_EQ(count(key, part), count(text, part)) << language.code << ": " << key << " -> " << text << " (" << part << ")";
       }
     }

@@ -7,6 +7,8 @@
 #include "common/StringFormatMethods.h"
 #include "engine/core/Device.h"
 #include "engine/ui/Button.h"
+#include "remote_content/localization/LocalizationController.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/match/HudUI.h"
 #include "shell/match/MatchExit.h"
 #include "shell/match/MatchScreenComponents.h"
@@ -41,6 +43,18 @@ void CloseScreen(ScreenBase& screen) {
 
 std::string Formatted(std::int64_t value) { return StringFormatMethods::CommaFormatted(value); }
 
+// The captions' words are looked up; the numbers and their highlight are filled in.
+constexpr const char* kLevelFormat = "Lv. {0}";
+constexpr const char* kExperienceFormat = "XP. {0} of {1}";
+
+std::vector<std::string> LevelValues(std::int32_t level) {
+  return {std::string(kHighlight) + "<b>" + Formatted(level) + "</b></color>"};
+}
+
+std::vector<std::string> ExperienceValues(std::int32_t experience, std::int32_t target) {
+  return {kHighlight + Formatted(experience) + "</color>", Formatted(target)};
+}
+
 // Credits both amounts and gives what the wallet took: a credit it refuses (one the balance cannot
 // hold) is not shown as paid.
 MatchEarnings CreditEarnings(const MatchEarnings& amounts) {
@@ -62,12 +76,18 @@ std::string SeatName(const Player& player) {
 
 }  // namespace
 
-std::string GameOverUI::LevelLabel(std::int32_t level) {
-  return std::string("Lv. ") + kHighlight + "<b>" + Formatted(level) + "</b></color>";
-}
+std::string GameOverUI::LevelLabel(std::int32_t level) { return Localized(kLevelFormat, LevelValues(level)); }
 
 std::string GameOverUI::ExperienceLabel(std::int32_t experience, std::int32_t target) {
-  return std::string("XP. ") + kHighlight + Formatted(experience) + "</color> of " + Formatted(target);
+  return Localized(kExperienceFormat, ExperienceValues(experience, target));
+}
+
+void GameOverUI::ShowLevelOn(engine::Text& label, std::int32_t level) {
+  SetLocalizedText(label, kLevelFormat, LevelValues(level));
+}
+
+void GameOverUI::ShowExperienceOn(engine::Text& label, std::int32_t experience, std::int32_t target) {
+  SetLocalizedText(label, kExperienceFormat, ExperienceValues(experience, target));
 }
 
 GameOverUI* GameOverUI::ShowUI() {
@@ -138,19 +158,19 @@ void GameOverUI::SetData(bool isWin, std::int32_t points) {
   totalEarnings = {};
   if (alreadyPaid) {
     engine::DeviceLog().Info("The match's end is shown again; its earnings were paid already");
-    if (statusText) statusText->text = isWin ? "YOU WIN!" : "YOU LOSE!";
+    if (statusText) SetLocalizedText(*statusText, isWin ? "YOU WIN!" : "YOU LOSE!");
     if (!isWin) ShowWinner();
     if (freeRewardButton) freeRewardButton->SetActive(false);
     return;
   }
   if (isWin) {
-    if (statusText) statusText->text = "YOU WIN!";
-    if (earnedText) earnedText->text = std::string("EARNED ") + kHighlight + "<b>x2</b></color>";
+    if (statusText) SetLocalizedText(*statusText, "YOU WIN!");
+    if (earnedText) SetLocalizedText(*earnedText, "EARNED {0}", {std::string(kHighlight) + "<b>x2</b></color>"});
     PayWin(points);
   } else {
-    if (statusText) statusText->text = "YOU LOSE!";
+    if (statusText) SetLocalizedText(*statusText, "YOU LOSE!");
     ShowWinner();
-    if (freeRewardText) freeRewardText->text = "WATCH AD TO GET SOME EARNINGS";
+    if (freeRewardText) SetLocalizedText(*freeRewardText, "WATCH AD TO GET SOME EARNINGS");
   }
 
   // The gain is computed once, by the stored rule, and everything after it follows that result.
@@ -210,9 +230,9 @@ void GameOverUI::ShowWinner() {
   std::string names = SeatName(controller->ActivePlayer());
   const int partner = (seat + 2) % controller->SeatCount();
   if (MatchSettings::Current().Is2v2 && partner != seat) {
-    names += " and " + SeatName(*controller->players[static_cast<std::size_t>(partner)]);
+    names = Localized("{0} and {1}", {names, SeatName(*controller->players[static_cast<std::size_t>(partner)])});
   }
-  winnerText->text = names + " won the match";
+  SetLocalizedText(*winnerText, "{0} won the match", {names});
 }
 
 void GameOverUI::PayWin(std::int32_t points) {
@@ -236,8 +256,8 @@ void GameOverUI::SaveProgress() {
 
 void GameOverUI::ShowExperience(std::int32_t level, std::int32_t exp) {
   const std::int32_t target = GetTargetExp(level);
-  if (levelText) levelText->text = LevelLabel(level);
-  if (expText) expText->text = ExperienceLabel(exp, target);
+  if (levelText) ShowLevelOn(*levelText, level);
+  if (expText) ShowExperienceOn(*expText, exp, target);
   const double fill = static_cast<double>(exp) / target;
   SetBars(fill, fill);
 }
@@ -278,10 +298,10 @@ engine::Routine GameOverUI::AnimateBar(std::int32_t from, std::int32_t to, std::
     elapsed += engine::CurrentDevice().GetClock().GameDelta();
     const double t = std::min(elapsed / kBarSeconds, 1.0);
     const double value = from + (to - from) * t;
-    if (expText) expText->text = ExperienceLabel(static_cast<std::int32_t>(value), target);
+    if (expText) ShowExperienceOn(*expText, static_cast<std::int32_t>(value), target);
     SetBars(oldFill, value / target);
   }
-  if (expText) expText->text = ExperienceLabel(to, target);
+  if (expText) ShowExperienceOn(*expText, to, target);
   SetBars(oldFill, static_cast<double>(to) / target);
 }
 

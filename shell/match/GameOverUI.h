@@ -57,6 +57,9 @@ class GameOverUI : public engine::Cloneable<GameOverUI, FadingUI<GameOverUI>> {
 
   static std::string LevelLabel(std::int32_t level);
   static std::string ExperienceLabel(std::int32_t experience, std::int32_t target);
+  // The same captions on a label that keeps them in the language in force (profile cards too).
+  static void ShowLevelOn(engine::Text& label, std::int32_t level);
+  static void ShowExperienceOn(engine::Text& label, std::int32_t experience, std::int32_t target);
 
   GameOverUI() = default;
   GameOverUI(const GameOverUI& other) : engine::Cloneable<GameOverUI, FadingUI<GameOverUI>>(other) {}

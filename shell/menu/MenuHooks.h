@@ -9,7 +9,13 @@
 
 #include "engine/core/Routine.h"
 
+namespace engine {
+class GameObject;
+}  // namespace engine
+
 namespace quorrel {
+
+struct ProfileInfo;
 
 struct WalletAmounts {
   std::int32_t coins = 0;
@@ -49,8 +55,10 @@ struct MenuHooks {
   // as the host sent it): the partner's own joined challenge of that id counts it too.
   std::function<void(const std::string& challengeId)> playInvitedChallenge;
 
-  // Title bar: the wallet's current amounts (none = all zero).
+  // Title bar: the wallet's current amounts (none = all zero); shows a profile on the bar's
+  // profile area, at start and after every profile update.
   std::function<WalletAmounts()> walletAmounts;
+  std::function<void(engine::GameObject& area, const ProfileInfo& profile)> showProfile;
 
   // "Share": asks for an invitation link for the player and calls back with it.
   std::function<void(std::function<void(const std::string& link)> onLink)> requestInviteLink;

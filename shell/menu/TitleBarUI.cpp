@@ -1,8 +1,10 @@
 #include "shell/menu/TitleBarUI.h"
 
+#include "accounts/profile/ProfileHandler.h"
 #include "common/AnalyticsController.h"
 #include "common/StringFormatMethods.h"
 #include "engine/ui/Button.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Canvas.h"
 #include "shell/menu/DeviceSettings.h"
 #include "shell/menu/MenuComponents.h"
@@ -68,9 +70,26 @@ void TitleBarUI::Start() {
     editProfileIcon->SetActive(engine::CurrentDevice().Settings().GetInt(kProfileIconPressedKey, 0) == 0);
   }
   FollowWallet(false);
+  FollowProfile();
 }
 
 void TitleBarUI::Update() { FollowWallet(true); }
+
+void TitleBarUI::OnDestroy() {
+  if (ProfileHandler* handler = ProfileHandler::Instance(); handler && profileListener_) handler->RemoveListener(profileListener_);
+  BaseUI<TitleBarUI>::OnDestroy();
+}
+
+void TitleBarUI::FollowProfile() {
+  ProfileHandler* handler = ProfileHandler::Instance();
+  if (!handler || !profile || profileListener_) return;
+  const auto show = [area = engine::Ref<engine::GameObject>(profile)](const ProfileInfo& info) {
+    const auto& showProfile = MenuHooks::Current().showProfile;
+    if (engine::GameObject* shown = area.get(); shown && showProfile) showProfile(*shown, info);
+  };
+  show(handler->Profile());
+  profileListener_ = handler->AddProfileListener(show);
+}
 
 void TitleBarUI::FollowWallet(bool animate) {
   const WalletAmounts wallet = CurrentWallet();

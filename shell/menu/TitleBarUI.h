@@ -1,6 +1,7 @@
 #pragma once
-// The bar at the top of the menu: the player's profile and the three currency counters, which
-// count to the wallet's amounts whenever they change. Hidden while a match scene loads.
+// The bar at the top of the menu: the player's profile, which follows every profile update (a
+// rename shows at once), and the three currency counters, which count to the wallet's amounts
+// whenever they change. Hidden while a match scene loads.
 #include <cstdint>
 
 #include "shell/screens/BaseUI.h"
@@ -36,11 +37,15 @@ class TitleBarUI : public engine::Cloneable<TitleBarUI, BaseUI<TitleBarUI>> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void OnButton(const engine::GameObject& control);
   void MoveBelowSafeAreaTop();
   void FollowWallet(bool animate);
+  void FollowProfile();
+
+  int profileListener_ = 0;
 };
 
 }  // namespace quorrel

@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TemplateLibrary.h"
 #include "engine/ui/Text.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "shell/replays/ReplayComponents.h"
 #include "shell/replays/ReplayViewer.h"
 #include "shell/sound/SoundController.h"
@@ -108,14 +109,14 @@ void ReplayControlsUI::ShowState() {
   const auto starts = playback->TurnStarts();
   const int turn = TurnIndexOf(starts, playback->MovesPlayed());
   const int lastTurn = record->moves.empty() ? 0 : record->moves.back().turn;
-  SetLabel("Badge/Rules", std::string(record->wild ? "Wild deuces" : "Classic") + (record->team ? ", team play" : ""));
-  SetLabel("Bar/PlayPause/Label", playback->Paused() ? "PLAY" : "PAUSE");
+  SetLabel("Badge/Rules", Localized(record->team ? "{0}, team play" : "{0}", {Localized(record->wild ? "Wild deuces" : "Classic")}));
+  SetLabel("Bar/PlayPause/Label", Localized(playback->Paused() ? "PLAY" : "PAUSE"));
   SetLabel("Bar/Speed/Label", SpeedLabel(playback->Speed()));
-  SetLabel("Bar/Hands/Label", playback->showAllHands ? "ALL HANDS" : "MY HAND");
+  SetLabel("Bar/Hands/Label", Localized(playback->showAllHands ? "ALL HANDS" : "MY HAND"));
   // The turn of the move about to be played; the last turn once every move is played.
   const std::size_t played = playback->MovesPlayed();
   const int shownTurn = record->moves.empty() ? 0 : record->moves[std::min(played, record->moves.size() - 1)].turn;
-  SetLabel("Bar/Progress", "Turn " + std::to_string(shownTurn) + " / " + std::to_string(lastTurn));
+  SetLabel("Bar/Progress", Localized("Turn {0} / {1}", {std::to_string(shownTurn), std::to_string(lastTurn)}));
   if (auto* slider = seek_.get(); slider && !seekTurn_) {
     slider->maxValue = static_cast<float>(starts.size() - 1);
     const std::size_t position = played >= record->moves.size() ? starts.size() - 1 : static_cast<std::size_t>(turn);
@@ -127,13 +128,12 @@ void ReplayControlsUI::ShowState() {
     case ReplayPlayback::Outcome::Reproduced: {
       const int seat = record->result.seat;
       if (seat >= 0 && seat < static_cast<int>(record->seats.size())) {
-        result = record->seats[static_cast<std::size_t>(seat)].name + " won in turn " +
-                 std::to_string(record->result.turn);
+        result = Localized("{0} won in turn {1}", {record->seats[static_cast<std::size_t>(seat)].name, std::to_string(record->result.turn)});
       }
       break;
     }
     case ReplayPlayback::Outcome::Differs:
-    case ReplayPlayback::Outcome::Damaged: result = "This replay does not play as recorded: " + playback->OutcomeReason(); break;
+    case ReplayPlayback::Outcome::Damaged: result = Localized("This replay does not play as recorded: {0}", {playback->OutcomeReason()}); break;
   }
   SetLabel("Result", result);
 }

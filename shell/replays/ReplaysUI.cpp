@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "shell/replays/ReplayComponents.h"
 #include "shell/replays/ReplayViewer.h"
 #include "shell/sound/SoundController.h"
@@ -25,7 +26,7 @@ std::string WhenEnded(std::int64_t dateMs) {
 }
 
 std::string Rules(const ReplayRecord& record) {
-  return std::string(record.wild ? "Wild deuces" : "Classic") + (record.team ? ", team play" : "");
+  return Localized(record.team ? "{0}, team play" : "{0}", {Localized(record.wild ? "Wild deuces" : "Classic")});
 }
 
 std::string Seats(const ReplayRecord& record) {
@@ -36,9 +37,9 @@ std::string Seats(const ReplayRecord& record) {
 
 std::string Result(const ReplayRecord& record) {
   const int seat = record.result.seat;
-  if (seat < 0 || seat >= static_cast<int>(record.seats.size())) return "Not decided";
-  return record.seats[static_cast<std::size_t>(seat)].name + " won in turn " + std::to_string(record.result.turn) +
-         ", " + std::to_string(record.moves.size()) + " moves";
+  if (seat < 0 || seat >= static_cast<int>(record.seats.size())) return Localized("Not decided");
+  return Localized("{0} won in turn {1}, {2} moves", {record.seats[static_cast<std::size_t>(seat)].name,
+                                                      std::to_string(record.result.turn), std::to_string(record.moves.size())});
 }
 
 void SetText(engine::GameObject& row, const char* child, const std::string& value, engine::Color colour) {
@@ -93,7 +94,7 @@ void ReplaysUI::FillList() {
     } else {
       SetText(row, "Summary", entry.file.filename().string(), gold);
       SetText(row, "Seats", "", faded);
-      SetText(row, "Result", "Damaged: " + entry.damage, damaged);
+      SetText(row, "Result", Localized("Damaged: {0}", {entry.damage}), damaged);
       if (auto* watch = row.Find("Watch")) watch->SetActive(false);
       files_.emplace_back();
     }

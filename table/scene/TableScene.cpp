@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "table/cards/CardDeck.h"
 #include "table/hands/CardHand.h"
 #include "table/hands/CardVisibility.h"
@@ -116,7 +117,7 @@ Player& BuildSeat(GameObject& table, int seat) {
   Picture(timedOut, "UI/TimeOut");
   timedOut.SetActive(false);
   auto& name = Element(avatar, "Name", {0, -kRingSize / 2 - 14}, {160, 26});
-  Label(name, seat == 0 ? "You" : "Bot " + std::to_string(seat), 20);
+  Label(name, seat == 0 ? Localized("You") : Localized("Bot {0}", {std::to_string(seat)}), 20);
 
   auto& bubble = Element(avatar, "ChatBubble", layout.bubbleOffset, {180, 80});
   Picture(bubble, "UI/ChatBubble");
@@ -188,7 +189,7 @@ void BuildTableScene(engine::World& world, const std::function<void(GameObject& 
   marker.Rect().anchorMin = marker.Rect().anchorMax = {1, 1};
   auto& badge = Element(marker, "Badge", {}, {200, 44});
   Picture(badge, "").color = {0.04f, 0.07f, 0.13f, 0.75f};
-  auto& badgeLabel = Label(Element(badge, "Label", {}, {190, 40}), "WILD DEUCES", 20);
+  auto& badgeLabel = Label(Element(badge, "Label", {}, {190, 40}), Localized("WILD DEUCES"), 20);
   badgeLabel.color = {0.89f, 0.81f, 0.44f, 1};
   badgeLabel.bold = true;
   badge.SetActive(false);
