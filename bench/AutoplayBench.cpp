@@ -30,24 +30,35 @@ double StatusBytes(const std::string& field) {
 }
 double PeakResidentBytes() { return StatusBytes("VmHWM:"); }
 
+// pass_idle 1: the idle frames passed over, as autoplay runs; 0: every frame stepped, as before.
 void BM_AutoplayMatches(benchmark::State& state) {
   const auto matches = static_cast<int>(state.range(0));
+  const bool passIdle = state.range(1) != 0;
   double gameSeconds = 0;
   std::int64_t played = 0;
+  long long framesRun = 0;
   std::int32_t seed = 1;
   for (auto _ : state) {
     std::ostringstream log;
-    const auto summary = quorrel::RunAutoplay({.matches = matches, .seed = seed++}, log);
+    const auto summary =
+        quorrel::RunAutoplay({.matches = matches, .seed = seed++, .passIdleFrames = passIdle}, log);
     gameSeconds += summary.gameSeconds;
     played += summary.matchesPlayed;
+    framesRun += summary.framesRun;
     benchmark::DoNotOptimize(log.str().size());
   }
   state.counters["matches_per_s"] = benchmark::Counter(static_cast<double>(played), benchmark::Counter::kIsRate);
   state.counters["goal_matches_per_s"] = 20000;
   state.counters["game_time_ratio"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["frames_run_per_match"] = static_cast<double>(framesRun) / static_cast<double>(std::max<std::int64_t>(played, 1));
   state.counters["peak_rss_MB"] = PeakResidentBytes() / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_AutoplayMatches)->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AutoplayMatches)
+    ->ArgsProduct({{20}, {1, 0}})
+    ->ArgNames({"matches", "pass_idle"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The rules alone: four seats of five cards, each turn the computer rule's draw and its first
 // discard candidate, until a winning hand or the turn cap.

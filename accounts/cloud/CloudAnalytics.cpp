@@ -31,9 +31,14 @@ void ConnectAnalyticsToCloud(platform::cloud::CloudClient& client) {
   });
   if (!state.polled) {
     state.polled = true;
-    device.AddFrameSystem(engine::Device::Phase::Late, [&state] {
-      if (state.sender) state.sender->Poll();
-    });
+    device.AddFrameSystem(
+        engine::Device::Phase::Late,
+        [&state] {
+          if (state.sender) state.sender->Poll();
+        },
+        [&state](engine::WakeUp& wake) {
+          if (state.sender) wake.NextFrame();
+        });
   }
 }
 

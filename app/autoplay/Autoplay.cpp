@@ -19,6 +19,9 @@ namespace quorrel {
 
 namespace {
 
+// Twenty seconds at the usual step: a match that waits on nothing still has its turn cap checked.
+constexpr std::uint64_t kMaxFramesPassed = 600;
+
 class MoveLog : public MatchObserver {
  public:
   explicit MoveLog(std::ostream& out) : out_(out) {}
@@ -73,8 +76,13 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
       controller->onShowGameOver = [&over](bool, int) { over = true; };
     }
     while (!over) {
-      device.Step(options.frameStep);
-      ++summary.frames;
+      if (options.passIdleFrames) {
+        summary.frames += static_cast<long long>(device.StepToNextWakeUp(options.frameStep, kMaxFramesPassed));
+      } else {
+        device.Step(options.frameStep);
+        ++summary.frames;
+      }
+      ++summary.framesRun;
       GameController* controller = GameController::Instance();
       if (!controller) break;
       if (controller->turnSerial > options.maxTurns && !log.won) {

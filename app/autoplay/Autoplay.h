@@ -21,6 +21,9 @@ struct AutoplayOptions {
   bool team = false;
   int maxTurns = 1000;
   double frameStep = 1.0 / 30.0;
+  // Pass over the frames in which nothing but drawing would change (Device::StepToNextWakeUp);
+  // the lines are the same either way.
+  bool passIdleFrames = true;
   // Keep every decided match's replay under this directory's "Replays/" (the run's data directory).
   std::optional<std::filesystem::path> replayDir;
 };
@@ -29,7 +32,8 @@ struct AutoplaySummary {
   int matchesPlayed = 0;
   int matchesDecided = 0;
   int matchesCapped = 0;
-  long long frames = 0;
+  long long frames = 0;     // of the virtual clock
+  long long framesRun = 0;  // of those, the ones run
   double gameSeconds = 0;
   std::vector<std::string> finalTables;  // each decided match's cards at its end (DescribeTableCards)
 };

@@ -21,5 +21,25 @@ TEST(AutoplayTest, SameArgumentsGiveTheSameLog) {
   }
 }
 
+TEST(AutoplayTest, PassingIdleFramesKeepsEveryLineTableAndFrame) {
+  for (const std::int32_t seed : {1, 7, 4242, 12345}) {
+    for (const bool wild : {false, true}) {
+      for (const bool team : {false, true}) {
+        AutoplayOptions options{.matches = 3, .seed = seed, .wild = wild, .team = team};
+        std::ostringstream passedLog, steppedLog;
+        const auto passed = RunAutoplay(options, passedLog);
+        options.passIdleFrames = false;
+        const auto stepped = RunAutoplay(options, steppedLog);
+        SCOPED_TRACE("seed " + std::to_string(seed) + (wild ? " wild" : "") + (team ? " team" : ""));
+        EXPECT_EQ(passedLog.str(), steppedLog.str());
+        EXPECT_EQ(passed.finalTables, stepped.finalTables);
+        EXPECT_EQ(passed.frames, stepped.frames);
+        EXPECT_EQ(passed.gameSeconds, stepped.gameSeconds);
+        EXPECT_LT(passed.framesRun * 2, stepped.framesRun);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorrel

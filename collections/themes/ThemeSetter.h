@@ -36,6 +36,7 @@ class ThemeSetter : public engine::Component {
   void Update() override {
     if (type != Theme()) SetTheme();
   }
+  void AddWakeUp(engine::WakeUp&) const override {}  // a theme only changes what is drawn
 };
 
 }  // namespace quorrel

@@ -15,6 +15,19 @@ class Clock {
     gameTime_ += gameDelta_;
     ++frame_;
   }
+  // Starts a new frame after `frames` frames of frameStep each, the ones before it passed over
+  // unrun: the clocks add up exactly as they would frame by frame, and the deltas span them all.
+  void AdvanceFrames(double frameStep, std::uint64_t frames) {
+    const double realBefore = realTime_;
+    const double gameBefore = gameTime_;
+    for (std::uint64_t i = 0; i < frames; ++i) {
+      realTime_ += frameStep;
+      gameTime_ += frameStep * timeScale_;
+    }
+    realDelta_ = realTime_ - realBefore;
+    gameDelta_ = gameTime_ - gameBefore;
+    frame_ += frames;
+  }
 
   double GameTime() const { return gameTime_; }
   double RealTime() const { return realTime_; }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/WakeUp.h"
 
 namespace engine {
 
@@ -41,6 +42,9 @@ class Component {
   // Without an override there is no per-frame work: the first call says so and the world stops
   // calling it. An override never calls this one.
   virtual void Update() { hasFrameWork_ = false; }
+  // When Update next has work beyond what is drawn or heard (see WakeUp). Without an override:
+  // every frame.
+  virtual void AddWakeUp(WakeUp& wake) const { wake.NextFrame(); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // The system sent the app to the background (true: minimised, out of focus, a phone's home

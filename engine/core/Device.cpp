@@ -77,13 +77,56 @@ std::int32_t Device::TickCount() const {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(MonotonicMilliseconds()));
 }
 
-void Device::AddFrameSystem(Phase phase, std::function<void()> system) {
+void Device::AddFrameSystem(Phase phase, std::function<void()> system, std::function<void(WakeUp&)> wakeUp) {
   (phase == Phase::Early ? earlySystems_ : lateSystems_).push_back(std::move(system));
+  systemWakeUps_.push_back(std::move(wakeUp));
+}
+
+WakeUp Device::NextWakeUp() const {
+  WakeUp wake;
+  if (scenes_.LoadPending()) wake.NextFrame();
+  for (const auto& wakeUp : systemWakeUps_) {
+    if (wake.nextFrame) return wake;
+    if (wakeUp) {
+      wakeUp(wake);
+    } else {
+      wake.NextFrame();
+    }
+  }
+  if (!wake.nextFrame) scheduler_.AddWakeUps(wake);
+  if (!wake.nextFrame) world_.AddWakeUps(wake);
+  return wake;
+}
+
+std::uint64_t Device::StepToNextWakeUp(double frameStep, std::uint64_t maxFrames) {
+  DeviceScope scope(*this);
+  const WakeUp wake = NextWakeUp();
+  // The same sums as Clock::Advance, so that the frame found is the one that would see the
+  // moment; woken a little early, the frame run is one that stepping would have run too.
+  constexpr double kEarly = 1e-4;
+  std::uint64_t frames = 1;
+  if (!wake.nextFrame) {
+    double real = clock_.RealTime();
+    double game = clock_.GameTime();
+    const double gameStep = frameStep * clock_.TimeScale();
+    for (; frames < maxFrames; ++frames) {
+      real += frameStep;
+      game += gameStep;
+      if (real >= wake.realTime - kEarly || game >= wake.gameTime - kEarly) break;
+    }
+  }
+  clock_.AdvanceFrames(frameStep, frames);
+  RunFrame();
+  return frames;
 }
 
 void Device::Step(double realDelta) {
   DeviceScope scope(*this);
   clock_.Advance(realDelta);
+  RunFrame();
+}
+
+void Device::RunFrame() {
   for (std::size_t i = 0; i < earlySystems_.size(); ++i) earlySystems_[i]();
   world_.RunUpdate();
   scheduler_.RunFrame();

@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/core/WakeUp.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -62,8 +63,18 @@ class Device {
   // routines, late systems (tweens, drawing), destructions, then a pending scene load.
   void Step(double realDelta);
 
+  // When something on the device next has work (see WakeUp).
+  WakeUp NextWakeUp() const;
+  // Runs the next frame that has work, passing over the idle frames before it, of frameStep each:
+  // at most maxFrames frames in all, the last one run. The clocks read exactly as they would frame
+  // by frame. For headless loops with no one watching and no input between the steps. Returns the
+  // number of frames the clocks moved.
+  std::uint64_t StepToNextWakeUp(double frameStep, std::uint64_t maxFrames);
+
   enum class Phase { Early, Late };
-  void AddFrameSystem(Phase phase, std::function<void()> system);
+  // A system runs every frame of its phase. Its wake-up, when given, adds when it next has work;
+  // without one it has work every frame.
+  void AddFrameSystem(Phase phase, std::function<void()> system, std::function<void(WakeUp&)> wakeUp = {});
 
   // Per-device state of type T, created on first use and destroyed with the device. This is where
   // the game's "static" values and Instance pointers live.
@@ -101,8 +112,11 @@ class Device {
   Scheduler scheduler_;
   World world_;
   SceneManager scenes_;
+  void RunFrame();
+
   std::vector<std::function<void()>> earlySystems_;
   std::vector<std::function<void()>> lateSystems_;
+  std::vector<std::function<void(WakeUp&)>> systemWakeUps_;  // of both phases; empty = every frame
   std::vector<std::unique_ptr<HolderBase>> statics_;
 };
 

@@ -6,6 +6,7 @@
 //     co_await engine::WaitForSeconds(0.3);        // game time
 //     co_await engine::WaitForRealSeconds(0.1);    // real time, ignores the time scale
 //     co_await engine::NextFrame();
+//     co_await engine::NextDrawnFrame();           // a frame that only draws: may be passed over
 //     co_await engine::WaitUntil([&] { return ready; });
 //     co_await SortHand();                          // a nested routine, run to its end
 //   }
@@ -83,7 +84,7 @@ class [[nodiscard]] Routine {
 
 // What a suspended routine waits for.
 struct RoutineWait {
-  enum class Kind { Frame, GameSeconds, RealSeconds, Until };
+  enum class Kind { Frame, DrawnFrame, GameSeconds, RealSeconds, Until };
   Kind kind = Kind::Frame;
   double seconds = 0;
   std::function<bool()> condition;
@@ -97,6 +98,9 @@ struct RoutineWaitAwaiter {
 };
 
 inline RoutineWaitAwaiter NextFrame() { return {{RoutineWait::Kind::Frame, 0, {}}}; }
+// One frame, for steps that only change what is drawn (a card's flight): frames passed over do
+// not wait for it, and the next frame that runs resumes it (see WakeUp.h).
+inline RoutineWaitAwaiter NextDrawnFrame() { return {{RoutineWait::Kind::DrawnFrame, 0, {}}}; }
 inline RoutineWaitAwaiter WaitForSeconds(double seconds) { return {{RoutineWait::Kind::GameSeconds, seconds, {}}}; }
 inline RoutineWaitAwaiter WaitForRealSeconds(double seconds) {
   return {{RoutineWait::Kind::RealSeconds, seconds, {}}};

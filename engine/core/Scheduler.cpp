@@ -53,6 +53,7 @@ bool Scheduler::Ready(const RoutineTask& task) const {
   if (clock_.Frame() <= task.suspendedFrame) return false;
   switch (task.wait.kind) {
     case RoutineWait::Kind::Frame:
+    case RoutineWait::Kind::DrawnFrame:
       return true;
     case RoutineWait::Kind::GameSeconds:
       return clock_.GameTime() + kTimeEpsilon >= task.deadline;
@@ -83,6 +84,24 @@ void Scheduler::RunFrame() {
   }
   collecting_ = false;
   Collect();
+}
+
+void Scheduler::AddWakeUps(WakeUp& wake) const {
+  for (const auto& task : tasks_) {
+    if (task->finished || task->cancelled) continue;
+    switch (task->wait.kind) {
+      case RoutineWait::Kind::GameSeconds:
+        wake.AtGameTime(task->deadline - kTimeEpsilon);
+        break;
+      case RoutineWait::Kind::RealSeconds:
+        wake.AtRealTime(task->deadline - kTimeEpsilon);
+        break;
+      case RoutineWait::Kind::DrawnFrame:
+        break;
+      default:
+        wake.NextFrame();
+    }
+  }
 }
 
 void Scheduler::Cancel(RoutineTask& task) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Routine.h"
+#include "engine/core/WakeUp.h"
 
 namespace engine {
 
@@ -39,6 +40,8 @@ class Scheduler {
   // Resumes every routine whose wait has ended; routines started during the pass wait for the
   // next frame.
   void RunFrame();
+  // Adds when the next waiting routine is due (waits on a frame or a condition: the next frame).
+  void AddWakeUps(WakeUp& wake) const;
 
   // Called by the awaiters.
   void Suspend(RoutineTask& task, RoutineWait wait);

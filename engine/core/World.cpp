@@ -236,6 +236,20 @@ void World::RunUpdate() {
   passRunning_ = false;
 }
 
+void World::AddWakeUps(WakeUp& wake) const {
+  if (!pendingDestroy_.empty()) wake.NextFrame();
+  for (const PassEntry& entry : updatePass_) {
+    const Component* component = entry.component;
+    if (!component || !component->live_ || component->owner_->destroyed_) continue;
+    if (!component->started_) {
+      wake.NextFrame();
+      return;
+    }
+    component->AddWakeUp(wake);
+    if (wake.nextFrame) return;
+  }
+}
+
 void World::SendApplicationPause(bool paused) {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/WakeUp.h"
 
 namespace engine {
 
@@ -52,6 +53,9 @@ class World {
   // The frame: Start and Update of every active component, then the pending destructions.
   void RunUpdate();
   void FinishFrame();
+  // Adds when a component in the update pass next has work; one still to start, or an object
+  // still to destroy, asks for the next frame.
+  void AddWakeUps(WakeUp& wake) const;
   // Tells every active component that the app went to the background or came back.
   void SendApplicationPause(bool paused);
 

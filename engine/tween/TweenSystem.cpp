@@ -18,7 +18,12 @@ TweenSystem& TweenSystem::Of(Device& device) {
   TweenSystem& system = device.Static<TweenSystemSlot>().system;
   if (!system.installed_) {
     system.installed_ = true;
-    device.AddFrameSystem(Device::Phase::Late, [&device, &system] { system.Advance(device); });
+    // A running tween moves every frame, and its sums decide the frame it completes in.
+    device.AddFrameSystem(
+        Device::Phase::Late, [&device, &system] { system.Advance(device); },
+        [&system](WakeUp& wake) {
+          if (!system.tweens_.empty()) wake.NextFrame();
+        });
   }
   return system;
 }

@@ -17,6 +17,7 @@ class Canvas : public Cloneable<Canvas> {
  protected:
   void Awake() override { Fit(); }
   void Update() override { Fit(); }
+  void AddWakeUp(WakeUp&) const override {}  // fitting is for drawing and hit tests
 };
 
 }  // namespace engine

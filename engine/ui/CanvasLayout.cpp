@@ -64,9 +64,13 @@ void InstallUiSystems(Device& device) {
   auto& layout = device.Static<LayoutInstalled>();
   if (!layout.installed) {
     layout.installed = true;
-    device.AddFrameSystem(Device::Phase::Late, [&device] {
-      if (device.Static<LayoutCount>().enabled > 0) ApplyCanvasLayout(device.GetWorld());
-    });
+    // Layout is for drawing and hit tests only: the next frame that runs brings it up to date.
+    device.AddFrameSystem(
+        Device::Phase::Late,
+        [&device] {
+          if (device.Static<LayoutCount>().enabled > 0) ApplyCanvasLayout(device.GetWorld());
+        },
+        [](WakeUp&) {});
   }
 }
 

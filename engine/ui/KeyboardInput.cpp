@@ -17,7 +17,11 @@ KeyboardInput& KeyboardInput::Install(Device& device) {
   KeyboardInput& input = Of(device);
   if (!input.installed_) {
     input.installed_ = true;
-    device.AddFrameSystem(Device::Phase::Early, [&input] { input.Deliver(); });
+    device.AddFrameSystem(
+        Device::Phase::Early, [&input] { input.Deliver(); },
+        [&input](WakeUp& wake) {
+          if (!input.queue_.empty() || input.backPressed_) wake.NextFrame();
+        });
   }
   return input;
 }

@@ -79,7 +79,12 @@ PointerInput& PointerInput::Install(Device& device) {
   PointerInput& input = Of(device);
   if (!input.installed_) {
     input.installed_ = true;
-    device.AddFrameSystem(Device::Phase::Early, [&device, &input] { input.Deliver(device); });
+    // A held pointer drags and swipes frame by frame.
+    device.AddFrameSystem(
+        Device::Phase::Early, [&device, &input] { input.Deliver(device); },
+        [&input](WakeUp& wake) {
+          if (!input.queue_.empty() || input.pressed_) wake.NextFrame();
+        });
   }
   return input;
 }

@@ -33,6 +33,7 @@ class LocalizationSetter final : public engine::Cloneable<LocalizationSetter> {
 
   void Awake() override;
   void Update() override;
+  void AddWakeUp(engine::WakeUp&) const override {}  // a language only changes what is shown
 
  private:
   void Apply();

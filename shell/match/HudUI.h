@@ -41,6 +41,7 @@ class HudUI : public engine::Cloneable<HudUI>, public engine::DeviceSingleton<Hu
   void Awake() override;
   void Start() override;
   void Update() override;
+  void AddWakeUp(engine::WakeUp&) const override {}  // the pause button's state matters to taps only
   void OnDestroy() override { ClearInstance(this); }
   // A single-player match waits behind the pause screen while the app is in the background.
   void OnApplicationPause(bool paused) override;

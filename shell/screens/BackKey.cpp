@@ -50,9 +50,13 @@ void BackKey::Install(engine::Device& device) {
   if (state.installed) return;
   state.installed = true;
   engine::KeyboardInput& keyboard = engine::KeyboardInput::Install(device);  // delivered before this runs
-  device.AddFrameSystem(engine::Device::Phase::Early, [&keyboard, &state] {
-    if (keyboard.BackPressedThisFrame()) OnBack(state);
-  });
+  // Acts on the key alone, which comes with a frame of its own.
+  device.AddFrameSystem(
+      engine::Device::Phase::Early,
+      [&keyboard, &state] {
+        if (keyboard.BackPressedThisFrame()) OnBack(state);
+      },
+      [](engine::WakeUp&) {});
 }
 
 void BackKey::SetRootAction(const engine::Component& owner, std::function<void()> action) {

@@ -39,7 +39,9 @@ void PopupTapWatch::Watch(engine::Device& device, PopupUI& popup) {
   if (!open.installed) {
     open.installed = true;
     engine::PointerInput::Install(device);  // so that the watch runs after this frame's delivery
-    device.AddFrameSystem(engine::Device::Phase::Early, [&device, &open] { OnFrame(device, open); });
+    // Acts on taps alone, which come with frames of their own.
+    device.AddFrameSystem(
+        engine::Device::Phase::Early, [&device, &open] { OnFrame(device, open); }, [](engine::WakeUp&) {});
   }
   open.popups.emplace_back(&popup);
 }

@@ -28,6 +28,9 @@ class AudioSettings : public engine::Cloneable<AudioSettings> {
   // The store is saved once the player lets go of the slider (or the panel closes), rather than
   // on every step of a drag, so that a change outlives the app.
   void Update() override;
+  void AddWakeUp(engine::WakeUp& wake) const override {
+    if (changed_) wake.NextFrame();
+  }
   void OnDisable() override { SaveIfChanged(); }
 
  private:

@@ -56,6 +56,7 @@ class SoundController : public engine::Cloneable<SoundController>, public engine
  protected:
   void Awake() override;
   void Update() override;
+  void AddWakeUp(engine::WakeUp&) const override {}  // volumes only sound
   void OnDestroy() override { ClearInstance(this); }
 
  private:

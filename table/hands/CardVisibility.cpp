@@ -92,7 +92,8 @@ engine::Routine CardVisibility::MoveCard(engine::Vec3 start) {
     const auto factor = static_cast<float>(std::clamp(elapsed / kFlightSeconds, 0.0, 1.0));
     rect.SetWorldPosition(engine::Vec3::Lerp(start, end, factor));
     if (elapsed >= kFlightSeconds) break;
-    co_await engine::NextFrame();
+    // Placed by the time flown, the card is where it should be at whichever frame comes next.
+    co_await engine::NextDrawnFrame();
   }
   rect.SetLocalPosition(layoutPosition);
 }

@@ -66,6 +66,9 @@ class CardVisibility : public engine::Cloneable<CardVisibility>, public engine::
  protected:
   void Awake() override;
   void Update() override;
+  void AddWakeUp(engine::WakeUp& wake) const override {
+    if (isSwiping) wake.NextFrame();
+  }
 
  private:
   static std::string BackFace();

@@ -303,6 +303,15 @@ void Player::SetCurrentPlayerData(const nlohmann::json& data) {
 
 void Player::ShowCards() { hand->ShowCards(); }
 
+// The ring only shows; what is heard is the local seat's tick at each whole second of the warning.
+void Player::AddWakeUp(engine::WakeUp& wake) const {
+  const auto* timer = TimerHandler::Instance();
+  if (!showTurnIndicator || !isLocal || !timer || !timer->IsTimerActive() || !IsOnTurn(*this)) return;
+  const double left = timer->endTime - engine::Device::Current().GetClock().GameTime();
+  const double next = std::min(std::ceil(left) - 1, static_cast<double>(kWarningSeconds));
+  if (next >= 1) wake.AtGameTime(timer->endTime - next);
+}
+
 void Player::Update() {
   if (!showTurnIndicator) return;
   auto* ring = turnIndicator.get();

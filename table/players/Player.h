@@ -74,6 +74,7 @@ class Player : public engine::Cloneable<Player> {
 
  protected:
   void Update() override;
+  void AddWakeUp(engine::WakeUp& wake) const override;
 
  private:
   void SelectAndDiscard(CardVisibility& card);

@@ -17,6 +17,7 @@ class WildRuleMarker : public engine::Cloneable<WildRuleMarker> {
  protected:
   // The rule may be set after the table is built (an online match's settings), so it is followed.
   void Update() override;
+  void AddWakeUp(engine::WakeUp&) const override {}  // it only shows
 };
 
 }  // namespace quorrel

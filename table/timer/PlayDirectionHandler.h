@@ -32,6 +32,8 @@ class PlayDirectionHandler : public engine::Cloneable<PlayDirectionHandler>,
   void Awake() override { RegisterInstance(this); }
   void OnDestroy() override { ClearInstance(this); }
   void Update() override;
+  // The arrow only shows: after frames passed over it turns by all of their time at once.
+  void AddWakeUp(engine::WakeUp&) const override {}
 };
 
 }  // namespace quorrel

@@ -1,5 +1,6 @@
 #include "table/timer/TimerHandler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Device.h"
@@ -19,6 +20,14 @@ void TimerHandler::ShowTimer() {
 }
 
 float TimerHandler::GetTimerNormalized() const { return static_cast<float>((endTime - Now()) / MaxTime); }
+
+// The whole seconds that are told (4 and less) come due one by one, the expiry last; the seconds
+// above them change nothing that is seen outside.
+void TimerHandler::AddWakeUp(engine::WakeUp& wake) const {
+  if (!isTimerRunning) return;
+  const int next = std::clamp(timer - 1, 0, 4);
+  wake.AtGameTime(endTime - next - 1e-6);
+}
 
 void TimerHandler::Update() {
   if (!isTimerRunning) return;

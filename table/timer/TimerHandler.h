@@ -37,6 +37,7 @@ class TimerHandler : public engine::Cloneable<TimerHandler>, public engine::Devi
   void Awake() override { RegisterInstance(this); }
   void OnDestroy() override { ClearInstance(this); }
   void Update() override;
+  void AddWakeUp(engine::WakeUp& wake) const override;
 };
 
 }  // namespace quorrel
