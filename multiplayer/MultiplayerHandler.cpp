@@ -140,9 +140,9 @@ void MultiplayerHandler::SendLiveMessage(const std::string& player, const std::s
   RespondUser(player, V_LiveChatMessage, Json{{"M", message}});
 }
 
-void MultiplayerHandler::MakeMeMaster() {
+void MultiplayerHandler::MakeMeMaster(const Json& claim) {
   if (IsLan()) return;  // the host stays master for the whole LAN match
-  PublishMessage(V_ChangeMaster, Json::object(), true);
+  PublishMessage(V_ChangeMaster, claim, true);
   MasterUserId = UserId;
 }
 

@@ -137,7 +137,8 @@ class MultiplayerHandler : public engine::Component, public engine::DeviceSingle
   void SendChatData(const Json& data);
   void SendPlayAgainCommand();
   void SendLiveMessage(const std::string& player, const std::string& message);
-  void MakeMeMaster();
+  // A claim of mastership; the payload says which claim it is (empty from a peer that says none).
+  void MakeMeMaster(const Json& claim = Json::object());
 
   // Opens the invitation popup with the invitation (its "I" names the inviter).
   void ShowInvitePopup(const Json& data);

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, LossyOnlineSimulationTest,
                                            LossyRun{19056, {0, 1, 3}, false, false, 0.14, 3, 0.9},
                                            LossyRun{258780963, {0, 2}, true, true, 0.21, 2, 0.3},
                                            LossyRun{246877922, {0, 1, 2, 3}, true, true, 0.21, 4, 0.3},
-                                           LossyRun{-456848298, {0, 1, 3}, false, true, 0, 3, 0}),
+                                           LossyRun{-456848298, {0, 1, 3}, false, true, 0, 3, 0},
+                                           LossyRun{5752320, {0, 2}, false, false, 0.21, 17, 0.6}),
                          [](const ::testing::TestParamInfo<LossyRun>& param) {
                            const LossyRun& run = param.param;
                            std::string name = (run.seed < 0 ? "SeedMinus" : "Seed") + std::to_string(std::abs(static_cast<long long>(run.seed))) + "Humans";

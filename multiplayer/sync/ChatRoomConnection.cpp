@@ -103,19 +103,19 @@ bool ChatRoomConnection::IsSeatedHuman(const std::string& userId) const {
 void ChatRoomConnection::OnPublicMessage(const std::string& channel, const std::string& sender, const nlohmann::json& message) {
   // Late messages of a room already left must not act on this one.
   if (channel != RoomName) return;
-  // Only a seated player may claim mastership of a running match, and only a claim of this match
-  // counts: one in flight when a match ends must not crown anyone in the next.
+  // Only a seated player may claim mastership of a running match, and only a claim that beats the
+  // followed master's term counts (see MasterTerm.h).
   if (message.is_object() && message.value("T", "") == "G" && message.value("W", "") == "M") {
     if (!IsSeatedHuman(sender)) {
       engine::DeviceLog().Warning("Dropped a master change from a user without a seat");
       return;
     }
     auto* controller = MultiplayerDataController::Instance();
-    if (controller && !controller->OnlinePlayers.empty() && !controller->ClaimCounts(sender)) {
-      engine::DeviceLog().Warning("Dropped a master change made in another match");
+    const auto payload = message.find("D");
+    if (controller && !controller->OnlinePlayers.empty() &&
+        !controller->AcceptsClaim(sender, payload == message.end() ? nlohmann::json() : *payload)) {
       return;
     }
-    if (controller && sender != UserId && sender != MasterUserId) controller->NoteClaim(MasterUserId);
   }
   HandleMessage(sender, message);
 }

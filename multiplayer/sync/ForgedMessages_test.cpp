@@ -66,7 +66,8 @@ TEST_P(ForgedMessageTest, IsDroppedAndTheMatchGoesOn) {
   const auto before = match.StateOf(f.receiver);
   match.On(f.receiver, [&] {
     const Json message = f.message(controller);
-    if (f.sender == "intruder") {
+    // Claims pass the room's own check first, as everything from outside the seats.
+    if (f.sender == "intruder" || message.value("W", "") == "M") {
       receiver.connection->OnPublicMessage(InProcessMatch::kRoomName, f.sender, message);
     } else {
       receiver.connection->HandleMessage(f.sender, message);
@@ -112,6 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "only the master seats the players"},
         Forgery{"AClaimFromOutsideTheSeats", 1, "intruder", [](const auto&) { return Envelope("G", "M", Json::object()); },
                 "master change from a user without a seat"},
+        // The master this match started with holds term 0: a claim must open a later one.
+        Forgery{"AClaimOfThePassingTerm", 1, "player2", [](const auto&) { return Envelope("G", "M", Json::object()); },
+                "its term 0 does not beat the master's term 0"},
+        Forgery{"AClaimWithAFaultyTerm", 1, "player2", [](const auto&) { return Envelope("G", "M", Json{{"m", "-1"}}); },
+                "Dropped a master change from player2: \"m\""},
+        Forgery{"AnotherPlayersSeatFromAPassedTerm", 1, "player2",
+                [](const auto& c) {
+                  Json turn = TurnOfSeatZero(c, {"-2"});
+                  turn["m"] = "0";
+                  return Envelope("G", "E", turn);
+                },
+                "its term of mastership has passed"},
         Forgery{"ASnapshotFromAPlayer", 1, "player2",
                 [](const auto& c) { return Envelope("R", "F", TurnOfSeatZero(c, {"-2"})); }, "it is not from the master"},
         Forgery{"ASnapshotThatLosesACard", 1, "player0",

@@ -172,6 +172,45 @@ TEST_P(MastershipClaimTest, TheNextHumanClaimsMastershipAfterTheStalledTurn) {
 INSTANTIATE_TEST_SUITE_P(Claims, MastershipClaimTest,
                          ::testing::Values(ClaimCase{{0}, 1, 12.0}, ClaimCase{{0, 1}, 2, 17.0}, ClaimCase{{0, 1, 2}, 3, 22.0}));
 
+// A claim lost on its way to a master that is alive (its messages to the claimant were lost, so
+// the claimant took it for silent). The claim's term is on the claimant's first message as master:
+// the old master steps down when it reads it, and follows; what it sent as master meanwhile is
+// dropped as stale on the claimant.
+TEST(LostClaimTest, TheMasterThatMissedAClaimStepsDownAtTheClaimantsFirstMessage) {
+  InProcessMatch match({.humans = {0, 2}, .seed = 41});
+  bool cut = false;
+  match.Service().SetDeliveryFilter([&](const platform::chat::Delivery& d) {
+    const bool claim = d.message.value("T", "") == "G" && d.message.value("W", "") == "M";
+    const bool lost = (claim && d.sender == "player2" && d.receiver == "player0") ||
+                      (cut && d.sender == "player0" && d.receiver == "player2");
+    return lost ? platform::chat::DeliveryFate::Drop : platform::chat::DeliveryFate::Deliver;
+  });
+  ASSERT_TRUE(match.Connect());
+  ASSERT_TRUE(match.StartMatch());
+  InProcessMatch::Member& master = match.Master();
+  InProcessMatch::Member& claimant = *match.MemberAt(2);
+  ASSERT_TRUE(match.RunUntil([&] { return claimant.controller->turnCounter >= 3; }, 120));
+  cut = true;
+  ASSERT_TRUE(match.RunUntil([&] { return claimant.connection->IsMaster(); }, 90));
+  EXPECT_EQ(claimant.controller->MasterTermHeld(), 1);
+  ASSERT_TRUE(master.connection->IsMaster()) << "the claim was to be lost";
+  cut = false;
+  ASSERT_TRUE(match.RunUntil([&] { return !master.connection->IsMaster(); }, 30));
+  EXPECT_TRUE(master.device->GetLog().Contains("Following player2 as the master"));
+  EXPECT_EQ(master.controller->MasterTermHeld(), 1);
+  // One master from here on, whatever the old one had sent or still sends.
+  const auto oneMaster = [&] {
+    return claimant.connection->IsMaster() && !master.connection->IsMaster() &&
+           master.connection->MasterUserId == claimant.userId;
+  };
+  bool split = false;
+  match.RunUntil([&] { split = split || !oneMaster(); return false; }, 60);
+  EXPECT_FALSE(split);
+  EXPECT_EQ(match.PlayToEnd(200, 3000), InProcessMatch::Outcome::Decided);
+  EXPECT_TRUE(oneMaster());
+  EXPECT_EQ(match.Differences(), "");
+}
+
 TEST_F(MatchRecoveryTest, AReturningDeviceIsRebuiltFromTheMastersSnapshot) {
   Begin();
   ASSERT_TRUE(match.RunUntil([&] { return Turn(0) >= 5; }, 120));

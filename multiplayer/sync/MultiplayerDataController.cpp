@@ -344,7 +344,7 @@ void MultiplayerDataController::MarkLocalSeatPlayedElsewhere() {
 // Sending and receiving per-turn messages.
 
 void MultiplayerDataController::SendTurnMessage(const TurnMessage& message) {
-  if (MultiplayerHandler* connection = Connection()) connection->SendGameData(message.ToJson());
+  if (MultiplayerHandler* connection = Connection()) connection->SendGameData(Stamped(message).ToJson());
 }
 
 bool MultiplayerDataController::OwnsSeat(const std::string& sender, int serverIndex) const {
@@ -373,50 +373,74 @@ void MultiplayerDataController::NoteSender(const std::string& sender) {
   if (connection->MasterUserId != heardMaster_) {
     heardMaster_ = connection->MasterUserId;
     masterHeardAt_ = RealNow();
-    masterTurn_ = turnCounter;
   }
   if (!sender.empty() && sender == connection->MasterUserId) masterHeardAt_ = RealNow();
 }
 
-void MultiplayerDataController::NoteClaim(const std::string& previousMaster) {
+MasterTerm MultiplayerDataController::FollowedMaster() const {
   const MultiplayerHandler* connection = Connection();
-  if (connection && previousMaster != connection->UserId) replacedMaster_ = previousMaster;
-  claimedHere_ = false;
+  return {.term = masterTerm_, .serverIndex = ServerIndexOf(connection ? connection->MasterUserId : std::string())};
 }
 
-bool MultiplayerDataController::ClaimCounts(const std::string& claimant) const {
-  const MultiplayerHandler* connection = Connection();
-  if (connection && claimant == connection->UserId) return claimGeneration_ == generation_;
-  return scopeSeed_.has_value();
+void MultiplayerDataController::RaiseMasterTerm(const std::optional<int>& term) {
+  masterTerm_ = std::max(masterTerm_, term.value_or(0));
 }
 
-// Only the master plays for a seat that is not the sender's own. A seated human who does so while
-// another is followed here acts as master: it claimed and the claim was missed here, or two
-// devices believe they are master. The one further on in the match is followed; two acting as
-// master at the same turn settle on the earlier seat.
-bool MultiplayerDataController::AcceptsAsMaster(const std::string& sender, int turn) {
+// What this device sends as master carries its term; an owner's account of its own seat none.
+TurnMessage MultiplayerDataController::Stamped(TurnMessage message) const {
+  message.term = IsMultiplayer && IsMaster() ? std::optional<int>(masterTerm_) : std::nullopt;
+  return message;
+}
+
+bool MultiplayerDataController::AcceptsClaim(const std::string& claimant, const Json& payload) {
+  const MultiplayerHandler* connection = Connection();
+  if (!connection) return false;
+  auto term = ReadClaimTerm(payload);
+  if (!term) {
+    Drop(claimant, "a master change", "\"m\" " + term.error().message);
+    return false;
+  }
+  // An own claim comes back to this device: it counts while nothing has replaced it here.
+  if (claimant == connection->UserId) return connection->IsMaster() && term.value() == masterTerm_;
+  // One in flight when a match ends must not crown anyone in the next.
+  if (!scopeSeed_) {
+    Drop(claimant, "a master change", "it was made in another match");
+    return false;
+  }
+  if (claimant == connection->MasterUserId) {
+    masterTerm_ = std::max(masterTerm_, term.value());
+    return true;
+  }
+  if (!MasterTerm{.term = term.value(), .serverIndex = ServerIndexOf(claimant)}.Beats(FollowedMaster())) {
+    Drop(claimant, "a master change",
+         "its term " + std::to_string(term.value()) + " does not beat the master's term " + std::to_string(masterTerm_));
+    return false;
+  }
+  LogSyncDiagnostic("Following " + claimant.substr(0, 40) + " as the master: it claimed term " +
+                    std::to_string(term.value()) + ".");
+  masterTerm_ = term.value();
+  return true;
+}
+
+// Only the master plays for a seat that is not the sender's own, and only the master stamps its
+// term on what it sends. A seated human whose term beats the followed master's is the master now:
+// its claim was missed here, or this device was master and has been replaced. One whose term does
+// not is a master whose time has passed, and what it sends is dropped.
+bool MultiplayerDataController::AcceptsAsMaster(const std::string& sender, const TurnMessage& message) {
   MultiplayerHandler* connection = Connection();
   if (!connection) return false;
   if (sender == connection->MasterUserId) {
-    masterTurn_ = std::max(masterTurn_, turn);
+    RaiseMasterTerm(message.term);
     return true;
   }
-  // What the master a claim replaced sent had not seen the claim yet.
-  if (!IsSeatedHumanInRoom(sender) || sender == replacedMaster_) return false;
-  // Only a later turn than any seen here moves a follower: a seat's current turn is played by its
-  // owner or the master this device knows, and a claim (which any seated player may make) would
-  // give no more. A device acting as master gives way at the same turn too, unless it claimed
-  // mastership itself; two claimants settle on the earlier seat.
-  const int current = std::max(masterTurn_, turnCounter);
-  const bool yields = IsMaster() && turn == current &&
-                      (!claimedHere_ || ServerIndexOf(sender) < ServerIndexOf(connection->UserId));
-  if (turn <= current && !yields) return false;
-  LogSyncDiagnostic("Following " + sender.substr(0, 40) + " as the master: it plays for the match at turn " +
-                    std::to_string(turn) + ".");
+  if (!IsSeatedHumanInRoom(sender)) return false;
+  const int term = message.term.value_or(0);
+  if (!MasterTerm{.term = term, .serverIndex = ServerIndexOf(sender)}.Beats(FollowedMaster())) return false;
+  LogSyncDiagnostic("Following " + sender.substr(0, 40) + " as the master: it plays for the match in term " +
+                    std::to_string(term) + ".");
   connection->MasterUserId = sender;
-  claimedHere_ = false;
+  masterTerm_ = term;
   NoteSender(sender);
-  masterTurn_ = turn;
   return true;
 }
 
@@ -440,10 +464,18 @@ void MultiplayerDataController::ReceiveDataFromServer(const std::string& sender,
   if (!InThisMatch(message.seed)) return Drop(sender, "a turn message", "it is not from this match");
   const MultiplayerHandler* connection = Connection();
   const bool fromMaster = connection && sender == connection->MasterUserId;
-  if (fromMaster || !OwnsSeat(sender, message.serverIndex)) {
-    if (!AcceptsAsMaster(sender, message.turn)) return Drop(sender, "a turn message", "the sender does not play that seat");
-    masterTurns_.insert(message.turn);
-    return ReceiveMasterAccount(message);
+  const bool owner = OwnsSeat(sender, message.serverIndex);
+  // A seat's owner that stamps a term speaks as master: when its term has passed, what it says of
+  // its own seat still counts as the owner's.
+  if (fromMaster || message.term || !owner) {
+    if (AcceptsAsMaster(sender, message)) {
+      masterTurns_.insert(message.turn);
+      return ReceiveMasterAccount(message);
+    }
+    if (!owner) {
+      return Drop(sender, "a turn message",
+                  message.term ? "its term of mastership has passed" : "the sender does not play that seat");
+    }
   }
   ReceiveOwnerAccount(sender, message);
 }
@@ -461,6 +493,7 @@ void MultiplayerDataController::ReceiveDeal(const std::string& sender, const Tur
     connection->MasterUserId = sender;
     NoteSender(sender);
   }
+  RaiseMasterTerm(message.term);
   lastMessageId = message.id;
   lastRecievedTurn = message.turn;
   gameData[message.turn] = message;
@@ -683,7 +716,7 @@ void MultiplayerDataController::UserAskedForGameData(const std::string& userId, 
   const auto found = gameData.find(static_cast<int>(turn.value()));
   MultiplayerHandler* connection = Connection();
   if (found != gameData.end() && connection) {
-    connection->SendGameData(userId, found->second.ToJson());
+    connection->SendGameData(userId, Stamped(found->second).ToJson());
     return;
   }
   CancelSnapshotFor(userId);
@@ -702,6 +735,7 @@ void MultiplayerDataController::RequestedGameDataReceived(const std::string& sen
   if (!askedTurns_.contains(message.turn)) return Drop(sender, "an answer with turn data", "that turn was not asked for");
   if (message.IsDeal()) return ReceiveDeal(sender, message);
   if (!InThisMatch(message.seed)) return Drop(sender, "an answer with turn data", "it is not from this match");
+  RaiseMasterTerm(message.term);
   // An answer completes what this device holds of the turn; it never takes actions back.
   const auto held = gameData.find(message.turn);
   if (held != gameData.end() && (held->second.actions.size() >= message.actions.size() ||
@@ -744,7 +778,8 @@ Json MultiplayerDataController::GetFullGameData() const {
                               .dealer = MatchSettings::Current().DealerIndex,
                               .turn = turnCounter,
                               .serverIndex = GetServerIndex(table->PlayerIndex),
-                              .actions = playedCards};
+                              .actions = playedCards,
+                              .term = IsMaster() ? std::optional<int>(masterTerm_) : std::nullopt};
   if (const auto* pile = TableHandler::Instance()) snapshot.pile = pile->SerializeTable();
   if (const auto* deck = CardDeck::Instance()) snapshot.deck = deck->SerializeDeck();
   for (const OnlinePlayerData& seat : OnlinePlayers) {
@@ -809,6 +844,7 @@ engine::Routine MultiplayerDataController::ParseWholeGameData(Json payload, std:
     co_return;
   }
   lastMessageId = std::max(lastMessageId, snapshot.turn.id);
+  RaiseMasterTerm(snapshot.turn.term);
 
   if (!IsMultiplayer) {
     // After a restart the rules of the match come from the rejoin keys.
@@ -969,23 +1005,23 @@ void MultiplayerDataController::ChangeMaster(int& forward, int stalledSeat, bool
     ++forward;
     const OnlinePlayerData* data = SeatData(candidate);
     if (!data || data->isBot) continue;
-    if (candidate == 0 && mayClaim) {
-      claimGeneration_ = generation_;
-      NoteClaim(connection->MasterUserId);
-      claimedHere_ = true;
-      connection->MakeMeMaster();
-      StartRoutine(RepeatClaim(generation_));
+    // The local network's host stays master for the whole match.
+    if (candidate == 0 && mayClaim && !connection->IsLan()) {
+      // A new term, above every one known here: it beats the master it replaces on every device.
+      masterTerm_ = std::min(masterTerm_ + 1, kMaxMasterTerm);
+      connection->MakeMeMaster(ClaimPayload(masterTerm_));
+      StartRoutine(RepeatClaim(generation_, masterTerm_));
     }
     return;
   }
 }
 
-engine::Routine MultiplayerDataController::RepeatClaim(int generation) {
+engine::Routine MultiplayerDataController::RepeatClaim(int generation, int term) {
   for (int k = 0; k < kClaimRepeats; ++k) {
     co_await engine::WaitForRealSeconds(1);
     MultiplayerHandler* connection = Connection();
-    if (generation != generation_ || !connection || !connection->IsMaster()) co_return;
-    connection->MakeMeMaster();
+    if (generation != generation_ || !connection || !connection->IsMaster() || masterTerm_ != term) co_return;
+    connection->MakeMeMaster(ClaimPayload(term));
   }
 }
 
@@ -1123,9 +1159,8 @@ void MultiplayerDataController::ResetData() {
   if (const auto deal = gameData.find(-1); deal != gameData.end()) previousDealSeed_ = deal->second.seed;
   history_.clear();
   masterTurns_.clear();
-  masterTurn_ = -1;
-  replacedMaster_.clear();
-  claimedHere_ = false;
+  // Every device starts the match following the same master, which it begins with as term 0.
+  masterTerm_ = 0;
   scopeSeed_.reset();
   early_.clear();
   lastMessageId = 0;

@@ -26,6 +26,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Singleton.h"
+#include "multiplayer/sync/MasterTerm.h"
 #include "multiplayer/sync/MatchSnapshot.h"
 #include "multiplayer/sync/TurnMessage.h"
 #include "table/match/OnlinePlayerData.h"
@@ -117,11 +118,12 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   bool IsReplaying() const { return replayDepth_ > 0; }
   // This device found itself out of step and waits for, or applies, the master's snapshot.
   bool AwaitsRepair() const { return outOfStep_ || restoring_; }
-  // A claim of mastership from this user counts here: one of this device's own only while the
-  // match it was made in runs, anyone's only once this device's match has begun.
-  bool ClaimCounts(const std::string& claimant) const;
-  // A claim of mastership replaced this master here.
-  void NoteClaim(const std::string& previousMaster);
+  // A claim of mastership (its payload) from a seated user counts here: one of this device's own
+  // only while it still holds that term, anyone's only once this device's match has begun and
+  // when its term beats the followed master's.
+  bool AcceptsClaim(const std::string& claimant, const Json& payload);
+  // This device's term of mastership: the followed master's, or its own while it is master.
+  int MasterTermHeld() const { return masterTerm_; }
 
   // Called by the command dispatch.
   void ReceiveDataFromServer(const std::string& sender, const Json& payload);
@@ -181,7 +183,10 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   bool OwnsSeat(const std::string& sender, int serverIndex) const;
   bool IsSeatedHumanInRoom(const std::string& userId) const;
   int ServerIndexOf(const std::string& userId) const;
-  bool AcceptsAsMaster(const std::string& sender, int turn);
+  bool AcceptsAsMaster(const std::string& sender, const TurnMessage& message);
+  MasterTerm FollowedMaster() const;
+  void RaiseMasterTerm(const std::optional<int>& term);
+  TurnMessage Stamped(TurnMessage message) const;
   bool InThisMatch(std::int32_t seed) const;
   void ReceiveDeal(const std::string& sender, const TurnMessage& message);
   void ReceiveMasterAccount(const TurnMessage& message);
@@ -197,7 +202,7 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   engine::Routine ParseWholeGameData(Json payload, std::string sender);
   bool ApplySnapshot(const MatchSnapshot& snapshot);
   engine::Routine ReplayNextFrame();
-  engine::Routine RepeatClaim(int generation);
+  engine::Routine RepeatClaim(int generation, int term);
   engine::Routine RepeatTakeover(int turn, int generation);
 
   double RealNow() const;
@@ -211,17 +216,14 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   // Turns the master played itself (a bot, a takeover, its own seat): their owners' accounts no
   // longer count.
   std::set<int> masterTurns_;
-  // The latest turn the followed master was seen playing for the match: a second device acting as
-  // master is followed when it plays a later turn (at the same turn, the earlier seat wins).
-  int masterTurn_ = -1;
+  // The term of the followed master, or this device's own while it is master; 0 at each match's
+  // start.
+  int masterTerm_ = 0;
   // The seed at this device's first turn: every later message of the match carries one the
   // generator reaches from it. None before the first turn.
   std::optional<std::int32_t> scopeSeed_;
   std::optional<std::int32_t> previousDealSeed_;
   std::vector<std::pair<std::string, Json>> early_;
-  int claimGeneration_ = -1;  // the match in which this device last claimed mastership
-  std::string replacedMaster_;  // the master the last claim seen here replaced
-  bool claimedHere_ = false;    // this device is master by its own claim
   int replayDepth_ = 0;
   bool restoring_ = false;
   bool dealStarted_ = false;

@@ -2,6 +2,7 @@
 // a device whose app is closed mid-match comes back through the master's snapshot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include "platform/chat/SelfHostedTokenSource.h"
 #include "platform/chat/xmpp/XmppChatClient.h"
 #include "platform/testing/LocalChatServer.h"
+#include "table/match/GameController.h"
 
 namespace quorrel {
 namespace {
@@ -90,6 +92,41 @@ TEST_F(OnlineMatchOverServerTest, ADeviceThatWasClosedMidMatchRejoinsAndAgreesAt
   ASSERT_TRUE(match.Restart(2));
   ASSERT_TRUE(match.RunUntil([&] { return turn(2) >= turn(0) && turn(2) > 0; }, 60));
   EXPECT_TRUE(match.MemberAt(2)->device->GetLog().Contains("Match restored from the master's snapshot"));
+  EXPECT_EQ(match.PlayToEnd(200, 3000), InProcessMatch::Outcome::Decided);
+  EXPECT_EQ(match.Differences(), "");
+}
+
+// The master falls silent on its own turn: the next human claims a new term through the server,
+// and the old master, back, reads the claim and follows.
+TEST_F(OnlineMatchOverServerTest, AClaimOpensANewTermThatTheReturningMasterFollows) {
+  InProcessMatch match(Over({.humans = {0, 1, 2}, .seed = 41}));
+  ASSERT_TRUE(match.Connect());
+  ASSERT_TRUE(match.StartMatch());
+  InProcessMatch::Member& master = match.Master();
+  ASSERT_TRUE(match.RunUntil([&] { return master.controller->turnCounter >= 3; }, 120));
+  master.autoplay = false;
+  const auto masterOnTurn = [&] {
+    bool onTurn = false;
+    match.On(0, [&] {
+      const GameController* table = GameController::Instance();
+      onTurn = table && table->HasActivePlayer() && table->PlayerIndex == 0 && table->phase == TurnPhase::AwaitingDraw;
+    });
+    return onTurn;
+  };
+  ASSERT_TRUE(match.RunUntil(masterOnTurn, 120));
+  match.Freeze(0);
+  InProcessMatch::Member& claimant = *match.MemberAt(1);
+  ASSERT_TRUE(match.RunUntil([&] { return claimant.connection->IsMaster(); }, 60));
+  EXPECT_EQ(claimant.controller->MasterTermHeld(), 1);
+  master.autoplay = true;
+  match.Thaw(0);
+  const auto everybodyFollows = [&] {
+    const auto members = match.Members();
+    return std::all_of(members.begin(), members.end(),
+                       [&](const InProcessMatch::Member* m) { return m->connection->MasterUserId == claimant.userId; });
+  };
+  ASSERT_TRUE(match.RunUntil(everybodyFollows, 30));
+  for (const InProcessMatch::Member* m : match.Members()) EXPECT_EQ(m->controller->MasterTermHeld(), 1) << m->serverIndex;
   EXPECT_EQ(match.PlayToEnd(200, 3000), InProcessMatch::Outcome::Decided);
   EXPECT_EQ(match.Differences(), "");
 }

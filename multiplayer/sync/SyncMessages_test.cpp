@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/testing/Harness.h"
+#include "multiplayer/sync/MasterTerm.h"
 #include "multiplayer/sync/MatchSnapshot.h"
 #include "multiplayer/sync/RejoinInfo.h"
 #include "multiplayer/sync/SeatList.h"
@@ -122,6 +123,29 @@ TEST(TurnMessageTest, ReadsWhatIsWrittenAndRefusesValuesOutOfRange) {
     EXPECT_FALSE(ReadTurnMessage(faulty, 4, codes)) << faulty.dump();
   }
   EXPECT_FALSE(ReadTurnMessage(message.ToJson(), 3, codes)) << "\"i\" beyond a three-seat list";
+
+  // The master's term travels as "m" and reads back; a message without one has none.
+  TurnMessage fromMaster = message;
+  fromMaster.term = 3;
+  EXPECT_EQ(fromMaster.ToJson()["m"], "3");
+  EXPECT_EQ(ReadTurnMessage(fromMaster.ToJson(), 4, codes).value().term, 3);
+  EXPECT_FALSE(read.value().term);
+  for (const Json& term : {Json("-1"), Json("x"), Json(std::to_string(kMaxMasterTerm + 1)), Json::array()}) {
+    EXPECT_FALSE(ReadTurnMessage(with("m", term), 4, codes)) << term.dump();
+  }
+}
+
+TEST(MasterTermTest, TheHigherTermWinsAndTheEarlierSeatAtTheSameTerm) {
+  EXPECT_TRUE((MasterTerm{.term = 1, .serverIndex = 3}.Beats({.term = 0, .serverIndex = 0})));
+  EXPECT_FALSE((MasterTerm{.term = 0, .serverIndex = 0}.Beats({.term = 1, .serverIndex = 3})));
+  EXPECT_TRUE((MasterTerm{.term = 2, .serverIndex = 1}.Beats({.term = 2, .serverIndex = 2})));
+  EXPECT_FALSE((MasterTerm{.term = 2, .serverIndex = 2}.Beats({.term = 2, .serverIndex = 2})));
+  // A claim that says no term is of term 0; one that says a faulty term is refused.
+  EXPECT_EQ(ReadClaimTerm(Json::object()).value(), 0);
+  EXPECT_EQ(ReadClaimTerm(Json()).value(), 0);
+  EXPECT_EQ(ReadClaimTerm(ClaimPayload(4)).value(), 4);
+  EXPECT_FALSE(ReadClaimTerm(Json{{"m", "-3"}}));
+  EXPECT_FALSE(ReadClaimTerm(Json{{"m", Json::object()}}));
 }
 
 // A small pack: 20 cards in the hands (the seat on turn with six), two on the pile, four drawn.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "multiplayer/MessageChecks.h"
+#include "multiplayer/sync/MasterTerm.h"
 
 namespace quorrel {
 
@@ -22,9 +23,11 @@ engine::Status ReadInto(const Json& payload, const char* key, long long min, lon
 }  // namespace
 
 Json TurnMessage::ToJson() const {
-  return Json{{"I", std::to_string(id)},   {"S", seed},
-              {"L", std::to_string(dealer)}, {"c", std::to_string(turn)},
-              {"i", std::to_string(serverIndex)}, {"p", actions}};
+  Json out{{"I", std::to_string(id)},   {"S", seed},
+           {"L", std::to_string(dealer)}, {"c", std::to_string(turn)},
+           {"i", std::to_string(serverIndex)}, {"p", actions}};
+  if (term) out["m"] = std::to_string(*term);
+  return out;
 }
 
 bool IsTurnAction(const std::string& action, const std::vector<std::string>& cardCodes) {
@@ -59,6 +62,11 @@ engine::Result<TurnMessage> ReadTurnMessage(const Json& payload, int seatCount, 
       return engine::Error{"\"p\" holds an unknown action"};
     }
     message.actions.push_back(action.get<std::string>());
+  }
+  if (payload.contains("m")) {
+    auto term = ReadMasterTerm(payload.at("m"));
+    if (!term) return engine::Error{"\"m\" " + term.error().message};
+    message.term = term.value();
   }
   return message;
 }
