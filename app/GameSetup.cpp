@@ -12,6 +12,7 @@
 #include "shell/screens/ScreenComponents.h"
 #include "shell/sound/SoundComponents.h"
 #include "shell/sound/SoundController.h"
+#include "social/SocialSetup.h"
 
 namespace quorrel {
 
@@ -28,6 +29,7 @@ void SetUpDevice(engine::Device& device) {
   InstallMenuWalletHooks(device);
   InstallCollectionStores(device);
   InstallLeaderboardScreens(device);
+  InstallSocial(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {
