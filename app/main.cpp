@@ -12,6 +12,7 @@
 #include "app/online/OnlineBotRun.h"
 #include "app/simulate/OnlineSimulation.h"
 #include "app/GameSetup.h"
+#include "social/SocialSetup.h"
 #include "shell/menu/Scenes.h"
 #include "app/HeadlessLoop.h"
 #include "app/PlayerServicesSetup.h"
@@ -127,6 +128,10 @@ int main(int argc, char** argv) {
     }
   }
   quorrel::StartGame(device, options.scene.value_or(quorrel::kStartScene));
+  if (!options.openLink.empty()) {
+    engine::DeviceScope scope(device);
+    quorrel::OpenInviteLink(options.openLink);
+  }
   // Quitting keeps the player's progress.
   const auto quit = [&device](int exitCode) {
     engine::DeviceScope scope(device);

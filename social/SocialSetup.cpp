@@ -1,6 +1,7 @@
 #include "social/SocialSetup.h"
 
 #include <mutex>
+#include <utility>
 
 #include "accounts/cloud/CloudConnection.h"
 #include "engine/core/Device.h"
@@ -28,6 +29,10 @@ namespace {
 // Engine settings naming the deployment's link addresses.
 constexpr const char* kInviteLinkBaseSetting = "InviteLinkBase";
 constexpr const char* kInviteDeepLinkSetting = "InviteDeepLink";
+
+struct PendingLink {
+  std::string url;
+};
 
 void RegisterSocialComponents() {
   static std::once_flag once;
@@ -60,6 +65,7 @@ void KeepRunLongObjects(engine::Device& device) {
     world.KeepAcrossScenes(carrier);
     carrier.AddComponent<DynamicLinkHandler>().settings = LinkSettings(device);
   }
+  if (std::string url = std::exchange(device.Static<PendingLink>().url, {}); !url.empty()) OpenInviteLink(url);
   (void)LiveChatHandler::Create();
   if (engine::GameObject* canvas = world.Find(LiveChatHandler::kCanvas)) canvas->SetSiblingIndex(world.Roots().size());
 }
@@ -92,6 +98,11 @@ void InstallHooks(engine::Device& device) {
 }
 
 }  // namespace
+
+void OpenInviteLink(const std::string& url) {
+  if (DynamicLinkHandler* links = DynamicLinkHandler::Instance()) return links->OnDynamicLink(url);
+  engine::Device::Current().Static<PendingLink>().url = url;
+}
 
 void InstallSocial(engine::Device& device) {
   RegisterSocialComponents();

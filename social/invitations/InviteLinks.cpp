@@ -24,6 +24,9 @@ std::string LongInviteLink(const InviteLinkSettings& settings, const std::string
 }
 
 std::optional<std::string> InviterOfLink(const InviteLinkSettings& settings, std::string_view url) {
+  if (url.starts_with(kAppInvitePrefix)) {
+    return NormalisedUserId(cloud::PercentDecode(UpToDelimiter(url.substr(std::string_view(kAppInvitePrefix).size()))));
+  }
   const std::string prefix = settings.InvitePrefix();
   if (url.starts_with(prefix)) return NormalisedUserId(cloud::PercentDecode(UpToDelimiter(url.substr(prefix.size()))));
   if (!url.starts_with(settings.BaseLink + "?")) return std::nullopt;

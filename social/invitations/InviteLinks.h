@@ -10,6 +10,9 @@
 
 namespace quorrel {
 
+// The desktop's link handler passes links of the game's own scheme: "quorrel://invited/" + id.
+inline constexpr const char* kAppInvitePrefix = "quorrel://invited/";
+
 struct InviteLinkSettings {
   std::string BaseLink = "https://quorrel.example/link";  // the link service's prefix for the game
   std::string DeepLink = "https://quorrel.example";       // where links point into

@@ -27,6 +27,8 @@ TEST(InviteLinks, OnlyOurOwnLinksNameASenderAndOnlyAValidId) {
       {"https://quorrel.test/invited/amy#top", "amy"},
       {"https://quorrel.test/invited/am%79", "amy"},
       {"https://quorrel.test/invited/", std::nullopt},
+      {"quorrel://invited/amy", "amy"},
+      {"quorrel://invited/a@b", std::nullopt},
       {"https://quorrel.test/invited/a%40b", std::nullopt},           // "@" once decoded
       {"https://evil.test/?x=https://quorrel.test/invited/amy", std::nullopt},
       {"https://evil.test/invited/amy", std::nullopt},
