@@ -2,8 +2,10 @@
 
 #include "app/PlayerServicesSetup.h"
 #include "app/PlayerWiring.h"
+#include "app/RemoteContentWiring.h"
 #include "engine/core/Device.h"
 #include "engine/ui/CanvasLayout.h"
+#include "lan/screens/LanScreens.h"
 #include "leaderboards/screens/LeaderboardScreens.h"
 #include "multiplayer/lobby/LobbyScreens.h"
 #include "shell/match/MatchScreens.h"
@@ -17,6 +19,7 @@
 namespace quorrel {
 
 void SetUpDevice(engine::Device& device) {
+  InstallRemoteContent(device);
   engine::InstallUiSystems(device);
   RegisterScreenComponents();
   RegisterSoundComponents();
@@ -24,11 +27,15 @@ void SetUpDevice(engine::Device& device) {
   InstallMatchScreens(device);
   ReplayViewer::Install(device);
   InstallLobbyScreens(device);
+  InstallLanScreens(device);
   InstallEconomyHooks(device);
   InstallMatchRewardHooks(device);
   InstallMenuWalletHooks(device);
   InstallCollectionStores(device);
+  InstallRewardScreens(device);
+  InstallProgressionHooks(device);
   InstallLeaderboardScreens(device);
+  InstallAccountScreens(device);
   InstallSocial(device);
 }
 

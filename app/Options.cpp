@@ -101,6 +101,8 @@ std::string UsageText() {
          "                       nodes of one cluster\n"
          "  --chat-key FILE      the token key of that server, to sign its logins (scripts/chat-server.sh\n"
          "                       keeps it in DIR/token.key)\n"
+         "  --cloud HOST:PORT    instead of --chat-key for --bot: sign in to that quorrel-cloud and play as\n"
+         "                       its account, with the chat logins it hands out\n"
          "  --user ID            the player id of --bot (default: the device's identifier)\n"
          "  --open-link URL      act on a friend's invite link once the game runs\n"
          "  --replay FILE        with --headless: rebuild a recorded match, print it as --autoplay does and\n"
@@ -238,6 +240,12 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
          options.chatKey = std::filesystem::path(v);
          return {};
        }},
+      {"--cloud",
+       [&](std::string_view v) -> engine::Status {
+         if (v.empty()) return engine::Error{"--cloud needs the address of a quorrel-cloud"};
+         options.cloud = std::string(v);
+         return {};
+       }},
       {"--user",
        [&](std::string_view v) -> engine::Status {
          if (v.empty() || v.size() > 64 || !CheckUserId(v)) return engine::Error{"--user needs a usable player id"};
@@ -331,7 +339,12 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
   }
   if (!options.user.empty() && !options.bot) return engine::Error{"--user goes with --bot"};
   if (options.bot && options.server->find(',') != std::string::npos) return engine::Error{"--bot takes one --server address"};
-  if (options.server && !options.chatKey) return engine::Error{"--server needs --chat-key FILE to sign its logins"};
+  if (options.cloud && !options.bot) return engine::Error{"--cloud goes with --bot"};
+  if (options.cloud && options.chatKey) return engine::Error{"give only one of --chat-key and --cloud"};
+  if (options.cloud && !options.user.empty()) return engine::Error{"--bot with --cloud plays as its account, not --user"};
+  if (options.server && !options.chatKey && !options.cloud) {
+    return engine::Error{"--server needs --chat-key FILE or --cloud HOST:PORT for its logins"};
+  }
   if (options.chatKey && !options.server) return engine::Error{"--chat-key goes with --server"};
   if (options.server && (options.delayMax > 0 || options.loss > 0)) {
     return engine::Error{"--delay and --loss need the in-process service, not --server"};

@@ -38,6 +38,8 @@ struct AppOptions {
   // With --server (below): the key file that the chat server's login tokens are signed with (the
   // self-hosted stack's, kept beside the server).
   std::optional<std::filesystem::path> chatKey;
+  // Or, for --bot: the quorrel-cloud that hands out the chat logins; the bot plays as its account.
+  std::optional<std::string> cloud;
   std::int32_t seed = 0;
   bool wild = false;
   bool team = false;

@@ -12,9 +12,11 @@
 #include "accounts/profile/ProfileHandler.h"
 #include "accounts/statistics/StatsHandler.h"
 #include "app/GameSetup.h"
+#include "economy/currency/CurrencyScreenUI.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/inventory/ItemMultipliersHandler.h"
 #include "economy/inventory/ItemPurchase.h"
+#include "economy/rewards/RewardPopupUI.h"
 #include "economy/wallet/Global.h"
 #include "engine/testing/Harness.h"
 #include "shell/match/GameOverUI.h"
@@ -168,6 +170,13 @@ TEST_F(PlayerProgressFlowTest, MatchesPayLevelAndCountAndARestartOnTheGameOverSc
   PlayMatch(kWinningDeal);
   GameOverUI& won = *GameOverUI::Instance();
   ASSERT_EQ(won.statusText->text, "YOU WIN!");
+  EXPECT_TRUE(won.freeRewardButton->ActiveSelf()) << "an advert for extra earnings is offered";
+  // The level gained pays a legendary scratch card when its popup closes.
+  const std::int32_t legendary = InventoryHandler::Instance()->GetItemCount(InventoryHandler::C_LegendaryScratch);
+  ASSERT_TRUE(harness->RunUntil([] { return RewardPopupUI::Instance() != nullptr; }, 5));
+  ASSERT_TRUE(TapWhenShown("Close"));
+  harness->Advance(3);
+  EXPECT_EQ(InventoryHandler::Instance()->GetItemCount(InventoryHandler::C_LegendaryScratch), legendary + 1);
   const std::int32_t p = report.points;
   EXPECT_EQ(won.experience.points, p) << "the screen pays the points the match reported";
   const std::int32_t baseCoins = p / 20 < 2 ? 1 : std::min(p / 20, 10);
@@ -247,7 +256,7 @@ TEST_F(PlayerProgressFlowTest, AShortDebitAsksForMoreOfThatCurrencyInARealPopup)
   EXPECT_EQ(Global::Coins(), 3);
   ASSERT_TRUE(TapWhenShown("Yes"));
   EXPECT_TRUE(harness->RunUntil(
-      [&] { return harness->device().GetLog().Contains("Screen \"Currency\" is not available yet"); }, 2))
+      [&] { return CurrencyScreenUI::Instance() && CurrencyScreenUI::Instance()->currency == CurrencyType::Coins; }, 2))
       << "Yes leads to the currency screen";
 }
 

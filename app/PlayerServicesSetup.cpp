@@ -2,14 +2,21 @@
 
 #include "accounts/profile/LocalBlocks.h"
 #include "accounts/profile/ProfileHandler.h"
+#include "accounts/push/PushNotificator.h"
+#include "accounts/social_picture/FacebookProfilePictureHandler.h"
 #include "accounts/statistics/StatsHandler.h"
+#include "app/AccountWiring.h"
 #include "app/CloudWiring.h"
+#include "app/OnlineWiring.h"
 #include "app/MatchStatisticsRecorder.h"
+#include "app/RemoteContentWiring.h"
 #include "collections/handlers/CollectionHandlers.h"
+#include "economy/adverts/AdServiceHandler.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
 #include "leaderboards/store/CloudLeaderboardHandler.h"
+#include "progression/ProgressionServices.h"
 #include "table/replay/ReplayRecorder.h"
 
 namespace quorrel {
@@ -28,8 +35,15 @@ void CreatePlayerServices() {
   services.AddComponent<CloudLeaderboardHandler>();
   services.AddComponent<ReplayRecorder>();
   AddCollectionHandlers(services);
+  services.AddComponent<AdServiceHandler>();
+  AddProgression(services);
   services.AddComponent<ProfileHandler>();
   ConnectCloud(services);
+  AddAccountService(services);
+  ConnectOnlinePlay(engine::Device::Current());
+  services.AddComponent<FacebookProfilePictureHandler>();
+  services.AddComponent<PushNotificator>();
+  AddRemoteContentServices(services);
 }
 
 bool SavePlayerProgress() {

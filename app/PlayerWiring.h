@@ -17,5 +17,15 @@ void InstallMenuWalletHooks(engine::Device& device);
 // The collection stores, opened by name ("Emoticons", "QuickChat", "DeckBacks", "Avatars",
 // "AvatarFrames", "Themes").
 void InstallCollectionStores(engine::Device& device);
+// The tasks and events screens, the task alert, the judging of an event match at the menu and
+// the day's draw of tasks (after the menu's wallet hooks, whose new day it extends).
+void InstallProgressionHooks(engine::Device& device);
+
+// The reward popups, rewarded adverts and the screens that pay rewards: the daily bonus and gift,
+// the wheel, the currency screen; the match-end screen's reward popups and adverts.
+void InstallRewardScreens(engine::Device& device);
+
+// The profile screen, opened by the title bar's profile button, and the account screens it leads to.
+void InstallAccountScreens(engine::Device& device);
 
 }  // namespace quorrel

@@ -76,6 +76,10 @@ expect 2 "--server: the server port must be a number from 1 to 65535" --headless
 expect 2 "--user needs a usable player id" --headless --bot --server 127.0.0.1:5222 --user ""
 expect 2 "--server goes with --bot or --simulate-online" --headless --server 127.0.0.1:5222
 expect 2 "--server needs --chat-key FILE" --headless --bot --server 127.0.0.1:5222
+expect 2 "--cloud goes with --bot" --headless --cloud 127.0.0.1:8080
+expect 2 "give only one of --chat-key and --cloud" --headless --bot --server 127.0.0.1:5222 --chat-key k --cloud 127.0.0.1:8080
+expect 2 "plays as its account, not --user" --headless --bot --server 127.0.0.1:5222 --cloud 127.0.0.1:8080 --user ann
+expect 1 "the cloud server refused the sign-in" --headless --bot --server 127.0.0.1:5222 --cloud 127.0.0.1:1
 expect 2 "--bot takes one --server address" --headless --bot --server 127.0.0.1:5222,127.0.0.1:5223 --chat-key k
 
 if [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then

@@ -6,7 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AccountWiring.h"
 #include "app/autoplay/Autoplay.h"
+#include "accounts/cloud/CloudConnection.h"
+#include "app/online/CloudChatTokenSource.h"
+#include "platform/cloud/HttpCloudClient.h"
 #include "app/lan/LanDevice.h"
 #include "app/replay/ReplayRun.h"
 #include "app/online/OnlineBotRun.h"
@@ -58,8 +62,8 @@ int main(int argc, char** argv) {
     return replayed.exitCode();
   }
 
-  // The chat server's login tokens. The self-hosted stack signs them here with its server's key;
-  // with the cloud backend, its token source takes this place.
+  // The chat server's login tokens: signed here with the self-hosted server's key, or, with --cloud,
+  // handed out by quorrel-cloud, which then alone holds the key.
   std::shared_ptr<platform::chat::ChatTokenSource> tokens;
   if (options.chatKey) {
     auto key = platform::chat::LoadTokenKey(*options.chatKey);
@@ -70,8 +74,21 @@ int main(int argc, char** argv) {
     tokens = std::make_shared<platform::chat::SelfHostedTokenSource>(key.value());
   }
 
+  std::string botUser = options.user;
+  if (options.bot && options.cloud) {
+    // The cloud holds the chat server's key; this bot plays as the account it signs in to.
+    auto client = std::make_shared<platform::cloud::HttpCloudClient>(quorrel::CloudServerAddress(*options.cloud));
+    auto account = quorrel::SignInForChat(*client);
+    if (!account) {
+      std::fprintf(stderr, "quorrel: %s\n", account.error().message.c_str());
+      return 1;
+    }
+    botUser = account.value();
+    tokens = std::make_shared<quorrel::CloudChatTokenSource>(client);
+  }
+
   if (options.bot) {
-    quorrel::OnlineBotOptions bot{.userId = options.user,
+    quorrel::OnlineBotOptions bot{.userId = botUser,
                                   .matches = options.matches,
                                   .wild = options.wild,
                                   .team = options.team,
@@ -136,6 +153,7 @@ int main(int argc, char** argv) {
   const auto quit = [&device](int exitCode) {
     engine::DeviceScope scope(device);
     (void)quorrel::SavePlayerProgress();
+    quorrel::FinishAccountWorkBeforeQuit();
     return exitCode;
   };
   if (options.headless) return quit(quorrel::RunHeadless(device, options));

@@ -164,7 +164,7 @@ void BM_ActionReachesTheThreeOthers(benchmark::State& state) {
     state.SetIterationTime(samples.back());
   }
   std::sort(samples.begin(), samples.end());
-  const auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * samples.size()))]; };
+  const auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * static_cast<double>(samples.size())))]; };
   state.counters["p50_ms"] = at(0.5) * 1000;
   state.counters["p99_ms"] = at(0.99) * 1000;
 }

@@ -39,4 +39,20 @@ void EconomyHooks::OpenItemStore() {
   }
 }
 
+void EconomyHooks::OpenScreen(std::string_view name) {
+  if (auto& hook = Current().openScreen) {
+    hook(name);
+  } else {
+    engine::DeviceLog().Info("Screen " + std::string(name) + " (no screens attached)");
+  }
+}
+
+void EconomyHooks::FreeCurrencyEarned(std::int32_t amount, CurrencyType currency) {
+  if (auto& hook = Current().freeCurrencyEarned) hook(amount, currency);
+}
+
+void EconomyHooks::LuckyWheelSpinned() {
+  if (auto& hook = Current().luckyWheelSpinned) hook();
+}
+
 }  // namespace quorrel

@@ -2,8 +2,10 @@
 // What the economy needs from the screens and the sound, filled in per device by the app shell
 // (which builds on the economy, so the economy cannot call it directly). Every hook is optional:
 // without one the request is logged and nothing else happens.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/Enums.h"
 
@@ -23,6 +25,11 @@ struct EconomyHooks {
   // The screen where the player gets more of a currency.
   std::function<void(CurrencyType currency)> openCurrencyScreen;
   std::function<void()> openItemStore;
+  // Another feature's screen, by the menu's name for it ("Leaderboard").
+  std::function<void(std::string_view name)> openScreen;
+  // Happenings the daily tasks count: currency earned by watching an advert, a wheel spin.
+  std::function<void(std::int32_t amount, CurrencyType currency)> freeCurrencyEarned;
+  std::function<void()> luckyWheelSpinned;
 
   // This device's hooks.
   static EconomyHooks& Current();
@@ -32,6 +39,9 @@ struct EconomyHooks {
   static void ShowTwoButtonPopup(const TwoButtonPrompt& prompt);
   static void OpenCurrencyScreen(CurrencyType currency);
   static void OpenItemStore();
+  static void OpenScreen(std::string_view name);
+  static void FreeCurrencyEarned(std::int32_t amount, CurrencyType currency);
+  static void LuckyWheelSpinned();
 };
 
 }  // namespace quorrel

@@ -4,13 +4,23 @@
 // local network removes both; a chat-service connection there meanwhile is switched off, and is
 // the current connection again, connected anew, when the device leaves.
 #include <string>
+#include <vector>
 
 namespace quorrel {
 
 class LocalMultiplayerHandler;
 
-// hostOrClient: "Host" or "Client". None when the device has no match data controller. Leaving
-// is the LAN connection's Disconnect.
+// Where this device's LAN connection listens and announces. The game keeps the defaults; devices
+// that share one machine in tests each take a port of their own (0: any free one) and name where
+// a host's announcements go.
+struct LanEndpoint {
+  int port = 8597;
+  std::vector<std::string> broadcastTargets;  // empty: each interface's broadcast address
+  static LanEndpoint& Current();
+};
+
+// hostOrClient: "Host" or "Client". A device without a match data controller gets one, on a new
+// carrier. Leaving is the LAN connection's Disconnect.
 LocalMultiplayerHandler* ConnectToLAN(const std::string& hostOrClient);
 
 }  // namespace quorrel

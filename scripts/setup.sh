@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
   nlohmann-json3-dev libsodium-dev libenet-dev iproute2
   libstrophe-dev prosody openssl
-  libboost-dev libcurl4-openssl-dev libsqlite3-dev sqlite3 postgresql libpq-dev curl
+  libboost-dev libcurl4-openssl-dev libsqlite3-dev sqlite3 postgresql libpq-dev curl libpugixml-dev
   fonts-dejavu-core
   xvfb xauth imagemagick xdotool
   dpkg-dev lintian desktop-file-utils appstream

@@ -19,7 +19,9 @@ engine::Result<std::unique_ptr<platform::cloud::CloudClient>> OpenCloudClient(co
   const std::string address = CloudServerAddress(serverSetting);
   if (!address.empty()) return std::unique_ptr<platform::cloud::CloudClient>(
                             std::make_unique<platform::cloud::HttpCloudClient>(address));
-  auto embedded = platform::cloud::EmbeddedCloudClient::Open(dataDir / "Cloud.sqlite");
+  ::cloud::ServerSettings settings;
+  settings.remoteConfigFile = dataDir / kEmbeddedRemoteConfigFile;
+  auto embedded = platform::cloud::EmbeddedCloudClient::Open(dataDir / "Cloud.sqlite", std::move(settings));
   if (!embedded) return embedded.error();
   return std::unique_ptr<platform::cloud::CloudClient>(std::move(embedded).value());
 }

@@ -17,6 +17,9 @@
 namespace quorrel {
 
 inline constexpr const char* kCloudServerSetting = "CloudServer";
+// The embedded backend's remote configuration values, a JSON object the operator may put in the
+// data directory; read at every fetch, the in-app defaults without it.
+inline constexpr const char* kEmbeddedRemoteConfigFile = "RemoteConfig.json";
 
 // The base address of a configured server ("http://" added to a bare "host:port"), or empty.
 std::string CloudServerAddress(const std::string& setting);
@@ -30,6 +33,7 @@ class CloudConnection final : public engine::Cloneable<CloudConnection>, public 
   CloudConnection(std::unique_ptr<platform::cloud::CloudClient> client, bool serverConfigured);
 
   platform::cloud::CloudClient& Client() { return *client_; }
+  const std::shared_ptr<platform::cloud::CloudClient>& SharedClient() const { return client_; }
   const std::shared_ptr<ServerDataTimeHandler>& Time() const { return time_; }
 
   void Awake() override;

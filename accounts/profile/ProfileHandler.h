@@ -76,6 +76,19 @@ class ProfileHandler : public engine::Cloneable<ProfileHandler>, public engine::
   // checked first: a document without a readable profile changes nothing and gives the error.
   engine::Status SetServerData(const UserData& data, std::string_view accountId);
 
+  // The cloud flows (ProfileSync.cpp). SetSyncedData takes the account's document just read: it
+  // becomes syncedData, and it replaces the local data, after asking when the local data was saved
+  // offline (the conflict questions). ApplyServerData is SetServerData for the signed-in account
+  // with the question closed and the online connection told.
+  void SetSyncedData(const UserData& data);
+  engine::Status ApplyServerData(const UserData& data);
+  // Another device took the account: a fresh guest, the main menu and the "LOGGED OUT!" notice.
+  engine::Routine ForcedLogout();
+  // The account's device record names another device: asks whether to move the account here.
+  // Yes claims the account for this device; no signs out without uploading, and resets the local
+  // data when it belonged to an account.
+  engine::Routine DifferentDeviceLinked();
+
   static bool IsValidEmail(std::string_view text);
   // The key's value as a whole number, or the fallback when it is absent or not a number.
   static std::int32_t GetInt(const UserData& map, std::string_view key, std::int32_t fallback);

@@ -6,18 +6,15 @@
 #include <unistd.h>
 
 #include "engine/core/Device.h"
-#include "engine/ui/CanvasLayout.h"
+#include "multiplayer/sync/MatchDevice.h"
 #include "multiplayer/LocalPlayer.h"
 #include "multiplayer/matchmaking/MatchSearchController.h"
-#include "multiplayer/sync/ControllerMatchSync.h"
 #include "multiplayer/sync/DeviceMatchState.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "shell/screens/ScreenComponents.h"
 #include "table/cards/PseudoRandom.h"
 #include "table/match/GameController.h"
 #include "table/match/MatchObserver.h"
-#include "table/match/MatchSettings.h"
-#include "table/players/Player.h"
 #include "table/scene/TableScene.h"
 
 namespace quorrel {
@@ -55,23 +52,12 @@ OnlineBotClient::OnlineBotClient(OnlineBotOptions options, ChatServiceHandler::C
       .name = options_.userId.empty() ? "bot" : options_.userId, .dataDir = dataDir_, .randomSeed = options_.randomSeed, .echoLog = false});
   engine::Device& device = *device_;
   engine::DeviceScope scope(device);
-  engine::InstallUiSystems(device);
-  device.Scenes().Register(kTableSceneName, [](engine::World& world) { BuildTableScene(world); });
+  engine::GameObject& carrier = SetUpMatchDevice(
+      device, {.wild = options_.wild, .team = options_.team, .mode = GameMode::Default,
+               .playerName = "Bot " + (options_.userId.empty() ? device.UniqueId().substr(0, 8) : options_.userId)});
   device.Scenes().Register(kIdleSceneName, [](engine::World&) {});
-  MatchSync::Install(std::make_unique<ControllerMatchSync>());
-  auto& settings = MatchSettings::Current();
-  settings.IsWildCardEnabled = options_.wild;
-  settings.Is2v2 = options_.team;
-  settings.Mode = GameMode::Default;
-  settings.AllowPause = false;
   if (options_.seed) PseudoRandom::SetSeed(*options_.seed);
   LocalPlayer::Current().cloudUserId = options_.userId;
-  LocalPlayer::Current().shortProfile = {
-      {"N", "Bot " + (options_.userId.empty() ? device.UniqueId().substr(0, 8) : options_.userId)},
-      {"A", nlohmann::json::object()}, {"F", ""}, {"f", "0"}};
-
-  engine::GameObject& carrier = device.GetWorld().Create("Multiplayer");
-  device.GetWorld().KeepAcrossScenes(carrier);
   connection_ = &carrier.AddComponent<ChatServiceHandler>();
   connection_->clientFactory = std::move(factory);
   controller_ = &carrier.AddComponent<MultiplayerDataController>();
@@ -149,7 +135,7 @@ void OnlineBotClient::Step(double seconds) {
     case Phase::Playing:
       if (cappedState_) return EndMatch(DeviceMatchState(*cappedState_), true);
       if (over_) return EndMatch(CaptureDeviceMatchState(*controller_, winner_), false);
-      return AutoPlay();
+      return PressPlayForLocalSeat();
     case Phase::Leaving:
       if (device.GetClock().RealTime() >= leaveAt_) LeaveMatch();
       return;
@@ -179,13 +165,6 @@ void OnlineBotClient::WatchTable() {
     }
   };
   phase_ = Phase::Playing;
-}
-
-void OnlineBotClient::AutoPlay() {
-  GameController* table = GameController::Instance();
-  if (!table || !table->HasActivePlayer() || !table->IsAwaitingChoice()) return;
-  Player& player = table->ActivePlayer();
-  if (player.isLocal && (!player.onlinePlayerData || !player.onlinePlayerData->isTimedOut)) player.OnPlayButton();
 }
 
 void OnlineBotClient::EndMatch(const DeviceMatchState& state, bool capped) {

@@ -71,7 +71,6 @@ class OnlineBotClient {
   void EndSearchObject();
   void LoadMatch(bool multiplayer);
   void WatchTable();
-  void AutoPlay();
   void EndMatch(const DeviceMatchState& state, bool capped);
   void LeaveMatch();
   int ServerIndex(int seat) const;

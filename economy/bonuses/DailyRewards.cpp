@@ -3,8 +3,8 @@
 #include <string>
 
 #include "accounts/prefs/AppPrefs.h"
-#include "accounts/profile/ProfileHandler.h"
 #include "common/AnalyticsController.h"
+#include "economy/PlayerSave.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
@@ -33,12 +33,6 @@ void Pay(const DailyBonusReward& reward) {
   if (reward.cash > 0) Global::CreditCurrency(CurrencyType::Cash, reward.cash);
 }
 
-// One save of the whole file: the state key and the payout land together or not at all.
-bool SaveAll() {
-  if (ProfileHandler* profile = ProfileHandler::Instance()) return profile->SaveLocally();
-  return Global::SavePrefs();
-}
-
 }  // namespace
 
 const std::array<DailyBonusReward, DailyRewards::kCycleDays>& DailyRewards::BonusCycle() {
@@ -63,7 +57,7 @@ void DailyRewards::StartNewDay() {
   AppPrefs::SetInt(kFreeSpinKey, 1);
   AppPrefs::SetInt(kDailyGiftKey, kGiftAvailable);
   AppPrefs::SetInt(kTodayBonusDayKey, (LastCollectedBonusDay() + 1) % kCycleDays);
-  SaveAll();
+  SavePlayerState();
 }
 
 std::int32_t DailyRewards::TodayBonusDay() { return ReadChecked(kTodayBonusDayKey, -1, kCycleDays - 1, -1); }
@@ -90,7 +84,7 @@ bool DailyRewards::CollectBonus() {
   const std::int32_t today = TodayBonusDay();
   AppPrefs::SetInt(kLastCollectedBonusDayKey, today);
   Pay(BonusCycle()[static_cast<std::size_t>(today)]);
-  SaveAll();
+  SavePlayerState();
   AnalyticsController::LogEvent("DailyBonusCollected_" + std::to_string(today));
   return true;
 }
@@ -109,7 +103,7 @@ bool DailyRewards::CollectGift() {
   if (GiftState() != kGiftAvailable) return false;
   AppPrefs::SetInt(kDailyGiftKey, kGiftCollected);
   Pay(Gift());
-  SaveAll();
+  SavePlayerState();
   AnalyticsController::LogEvent("DailyGiftCollected");
   return true;
 }
@@ -119,7 +113,7 @@ bool DailyRewards::IsFreeSpinAvailable() { return AppPrefs::GetInt(kFreeSpinKey,
 bool DailyRewards::UseFreeSpin() {
   if (!IsFreeSpinAvailable()) return false;
   AppPrefs::SetInt(kFreeSpinKey, 0);
-  SaveAll();
+  SavePlayerState();
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -67,6 +68,11 @@ void AddObject(Fingerprint& print, const GameObject& object) {
       print.Add(group->alpha);
     } else if (dynamic_cast<const RectMask*>(component.get())) {
       print.Add('M');
+    } else if (const auto* button = dynamic_cast<const Button*>(component.get())) {
+      // Held down and out of reach are both drawn differently.
+      print.Add('B');
+      print.Add(button->IsPressed());
+      print.Add(button->dimsOutOfReach && button->IsInteractable());
     }
   }
   print.Add(object.Children().size());

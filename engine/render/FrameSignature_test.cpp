@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Device.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -22,6 +23,7 @@ TEST(FrameSignatureTest, ChangesWithEverythingThatIsDrawnAndOnlyThen) {
   auto& image = panel.AddComponent<Image>();
   image.sprite = "UI/Panel";
   auto& group = panel.AddComponent<CanvasGroup>();
+  auto& button = panel.AddComponent<Button>();
   auto& label = world.Create("Label", &panel);
   auto& text = label.AddComponent<Text>();
   text.text = "Bot 1";
@@ -46,6 +48,7 @@ TEST(FrameSignatureTest, ChangesWithEverythingThatIsDrawnAndOnlyThen) {
       {"label", [&] { text.text = "Bot 2"; }, [&] { text.text = "Bot 1"; }},
       {"label colour", [&] { text.color.r = 0.5f; }, [&] { text.color = ink; }},
       {"fade", [&] { group.alpha = 0.5f; }, [&] { group.alpha = 1; }},
+      {"out of reach", [&] { button.interactable = false; }, [&] { button.interactable = true; }},
       {"disabled", [&] { image.SetEnabled(false); }, [&] { image.SetEnabled(true); }},
       {"screen", [&] { world.SetScreenSize({800, 600}); }, [&] { world.SetScreenSize({1280, 720}); }},
   };

@@ -2,9 +2,11 @@
 
 #include <SDL_image.h>
 
+#include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/RuntimePictures.h"
 
 namespace engine {
 
@@ -22,10 +24,19 @@ Picture PictureCache::Load(const std::string& path, const GameObject& user) {
     log_.Error("Cannot draw the picture \"" + path + "\" of " + user.Path() + ": " + reason);
     return Picture{};
   };
-  const auto file = resources_.Locate(path, ".png");
-  if (!file) return fail(file.error().message);
-  SurfaceHandle loaded(IMG_Load(file.value().c_str()));
-  if (!loaded) return fail(std::string("unreadable picture ") + file.value().string() + " (" + IMG_GetError() + ")");
+  SurfaceHandle loaded;
+  if (path.starts_with(RuntimePictures::kPrefix)) {
+    Device* device = Device::CurrentOrNull();
+    const std::string* bytes = device ? device->Static<RuntimePictures>().Find(path) : nullptr;
+    if (!bytes) return fail("no such picture was received");
+    loaded.reset(IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, "PNG"));
+    if (!loaded) return fail(std::string("unreadable received picture (") + IMG_GetError() + ")");
+  } else {
+    const auto file = resources_.Locate(path, ".png");
+    if (!file) return fail(file.error().message);
+    loaded.reset(IMG_Load(file.value().c_str()));
+    if (!loaded) return fail(std::string("unreadable picture ") + file.value().string() + " (" + IMG_GetError() + ")");
+  }
   // The targets draw in this format; matching it keeps the blitters on their fast paths.
   SurfaceHandle surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   if (!surface) return fail(std::string("cannot convert the picture (") + SDL_GetError() + ")");

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
@@ -25,6 +26,9 @@ Uint8 Channel(float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1
 
 // A held button draws its subtree this much darker.
 constexpr float kPressedBrightness = 0.72f;
+// A button that cannot be pressed is drawn dim, label and all, so it does not look like one that can.
+constexpr float kDisabledBrightness = 0.55f;
+constexpr float kDisabledOpacity = 0.8f;
 
 SDL_Color Tint(Color colour, Color modulate) {
   return {Channel(colour.r * modulate.r), Channel(colour.g * modulate.g), Channel(colour.b * modulate.b),
@@ -34,6 +38,17 @@ SDL_Color Tint(Color colour, Color modulate) {
 bool IsPressedButton(const GameObject& object) {
   const auto* button = object.GetComponent<Button>();
   return button && button->IsPressed();
+}
+
+bool IsDisabledButton(const GameObject& object) {
+  const auto* button = object.GetComponent<Button>();
+  return button && button->dimsOutOfReach && button->Enabled() && !button->IsInteractable();
+}
+
+void Darken(Color& modulate, float brightness) {
+  modulate.r *= brightness;
+  modulate.g *= brightness;
+  modulate.b *= brightness;
 }
 
 std::uint32_t PackOpaque(Color colour) {
@@ -105,15 +120,16 @@ void Renderer::DrawObject(const GameObject& object, Color modulate, const std::o
   if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
   if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) modulate.a *= group->alpha;
   if (modulate.a <= 0) return;
-  if (IsPressedButton(object)) {
-    modulate.r *= kPressedBrightness;
-    modulate.g *= kPressedBrightness;
-    modulate.b *= kPressedBrightness;
+  if (IsPressedButton(object)) Darken(modulate, kPressedBrightness);
+  if (IsDisabledButton(object)) {
+    Darken(modulate, kDisabledBrightness);
+    modulate.a *= kDisabledOpacity;
   }
   for (const auto& component : object.Components()) {
     if (!component->Enabled()) continue;
     if (const auto* image = dynamic_cast<const Image*>(component.get())) DrawImage(*image, modulate);
     if (const auto* text = dynamic_cast<const Text*>(component.get())) DrawText(*text, modulate);
+    if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) DrawRawImage(*raw, modulate);
   }
   if (object.Children().empty()) return;
 
@@ -260,6 +276,24 @@ void Renderer::DrawImage(const Image& image, Color modulate) {
               colour);
   }
   DrawFan(texture);
+}
+
+void Renderer::DrawRawImage(const RawImage& image, Color modulate) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+    return;
+  }
+  const SDL_Color colour = Tint(image.color, modulate);
+  if (colour.a == 0) return;
+  // Made afresh each frame: the pixels change while they are shown, and they are small.
+  SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()), image.width,
+                                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return;
+  TextureHandle texture(SDL_CreateTextureFromSurface(output_, surface.get()));
+  if (!texture) return;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  const GameObject& object = image.gameObject();
+  DrawQuad(object.Rect().LocalToWorld(), object.Rect().LocalRect(), colour, texture.get(), nullptr);
 }
 
 void Renderer::DrawText(const Text& text, Color modulate) {

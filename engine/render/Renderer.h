@@ -22,6 +22,7 @@ namespace engine {
 class GameObject;
 class Image;
 class Log;
+class RawImage;
 class Resources;
 class Text;
 class World;
@@ -45,6 +46,7 @@ class Renderer {
   void DrawObject(const GameObject& object, Color modulate, const std::optional<SDL_Rect>& clip);
   void DrawImage(const Image& image, Color modulate);
   void DrawText(const Text& text, Color modulate);
+  void DrawRawImage(const RawImage& image, Color modulate);
   // Draws a rectangle of the object's own space, coloured or textured (the whole texture, whose
   // pixels may be kept beside it).
   void DrawQuad(const Affine2D& toWorld, const Rect& area, SDL_Color colour, SDL_Texture* texture,

@@ -121,16 +121,20 @@ TEST_F(RendererTest, GroupAlphaFadesTheWholeSubtree) {
   EXPECT_NEAR(At(200, 40).r, 64, 2);
 }
 
-TEST_F(RendererTest, AHeldButtonDrawsItsSubtreeDarkerUntilReleased) {
+TEST_F(RendererTest, AHeldButtonDrawsItsSubtreeDarkerUntilReleasedAndOneOutOfReachIsDim) {
   auto& button = Panel("Button", 20, 20, 100, 60, {1, 1, 1, 1});
   button.gameObject().AddComponent<Button>();
   Panel("Label", 10, 10, 40, 40, {0, 0, 1, 1}, &button.gameObject());
   auto& inert = Panel("Inert", 200, 20, 60, 60, {1, 1, 1, 1});
   inert.gameObject().AddComponent<Button>().interactable = false;
 
+  Render();
+  const SDL_Color dim = At(230, 50);
+  EXPECT_LT(dim.r, 180) << "a control that takes no taps does not look like one that does: " << dim;
+  EXPECT_GT(dim.r, 60) << "dim, not gone: " << dim;
   harness.Press({205, 25});
   Render();
-  EXPECT_EQ(At(230, 50), (SDL_Color{255, 255, 255, 255})) << "a control that takes no taps shows no press";
+  EXPECT_EQ(At(230, 50), dim) << "a control that takes no taps shows no press";
   harness.Release({205, 25});
 
   harness.Press({25, 25});

@@ -43,6 +43,15 @@ class RunBuilder {
 };
 
 constexpr std::string_view kColourOpen = "<color=#";
+constexpr std::string_view kSizeOpen = "<size=";
+
+// "<size=N>" with N a whole number above 0.
+bool IsSizeTag(std::string_view tag) {
+  if (!tag.starts_with(kSizeOpen)) return false;
+  const std::string_view digits = tag.substr(kSizeOpen.size(), tag.size() - kSizeOpen.size() - 1);
+  return !digits.empty() && digits.size() <= 4 && digits.find_first_not_of("0123456789") == std::string_view::npos &&
+         digits.find_first_not_of('0') != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -57,6 +66,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, bool 
   }
   std::vector<Color> colours{baseColor};
   int boldDepth = 0;
+  int sizeDepth = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     const Color colour = colours.back();
@@ -77,6 +87,10 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, bool 
       --boldDepth;
     } else if (tag == "</color>" && colours.size() > 1) {
       colours.pop_back();
+    } else if (IsSizeTag(tag)) {
+      ++sizeDepth;
+    } else if (tag == "</size>" && sizeDepth > 0) {
+      --sizeDepth;
     } else if (tag.starts_with(kColourOpen)) {
       const auto parsed = ParseHexColour(tag.substr(kColourOpen.size(), tag.size() - kColourOpen.size() - 1));
       if (parsed) colours.push_back(*parsed);

@@ -1,7 +1,8 @@
 #pragma once
 // Splits a label's text into runs of one colour and weight. With rich text on, the tags
 // <color=#RRGGBB>, <color=#RRGGBBAA>, </color>, <b> and </b> change the style (colours nest);
-// anything else, including a malformed or unmatched tag, is shown as it stands.
+// <size=N> and </size> are taken out of the text, the size left as the label's own; anything else,
+// including a malformed or unmatched tag, is shown as it stands.
 #include <string>
 #include <string_view>
 #include <vector>

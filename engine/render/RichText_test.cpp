@@ -23,11 +23,13 @@ TEST(RichTextTest, TagsSetColourAndWeightOnlyWhenRichTextIsOn) {
        {{"a", kWhite, false}, {"R", kRed, false}, {"B", kBlue, false}, {"r", kRed, false}, {"a", kWhite, false}}},
       {"<color=#FF000080>half</color>", true, {{"half", {1, 0, 0, 128.0f / 255.0f}, false}}},
       {"x <b>bold</b> y", true, {{"x ", kWhite, false}, {"bold", kWhite, true}, {" y", kWhite, false}}},
+      {"a\n<size=30><color=#FF0000>R</color></size>", true, {{"a\n", kWhite, false}, {"R", kRed, false}}},
       // Malformed and unmatched tags stay in the text.
       {"<color=red>x</color>", true, {{"<color=red>x</color>", kWhite, false}}},
       {"<color=#12345>x", true, {{"<color=#12345>x", kWhite, false}}},
       {"</b>x</color> <i>", true, {{"</b>x</color> <i>", kWhite, false}}},
       {"a < b <b", true, {{"a < b <b", kWhite, false}}},
+      {"<size=>x</size> <size=0>y", true, {{"<size=>x</size> <size=0>y", kWhite, false}}},
       {"", true, {}},
   };
   for (const Case& c : cases) {

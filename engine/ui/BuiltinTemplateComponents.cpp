@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollView.h"
@@ -57,6 +58,7 @@ void RegisterBuiltinTemplateComponents(const std::function<void(std::string, Tem
   add("Canvas", T::FactoryOf<Canvas>([](Canvas& canvas, TemplateFields& fields) {
         fields.Read("referenceResolution", canvas.referenceResolution);
       }));
+  add("RawImage", T::FactoryOf<RawImage>([](RawImage& image, TemplateFields& fields) { ReadGraphic(image, fields); }));
   add("Image", T::FactoryOf<Image>([](Image& image, TemplateFields& fields) {
         ReadGraphic(image, fields);
         fields.Read("sprite", image.sprite)

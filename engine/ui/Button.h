@@ -27,13 +27,18 @@ class Button : public Cloneable<Button, Selectable>, public PointerHandler {
   // Held down by the pointer, and still interactable.
   bool IsPressed() const { return pressed_ && IsInteractable(); }
 
+  // Drawn dim while it cannot be pressed. Off for things that are tapped but are not buttons to
+  // the eye, such as the cards, which only take taps on their owner's turn.
+  bool dimsOutOfReach = true;
+
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerUp(const PointerEvent&) override { pressed_ = false; }
   void OnPointerClick(const PointerEvent&) override;
 
   Button() = default;
   // Listeners and the press belong to this element, not to its configuration.
-  Button(const Button& other) : Cloneable<Button, Selectable>(other), PointerHandler() {}
+  Button(const Button& other)
+      : Cloneable<Button, Selectable>(other), PointerHandler(), dimsOutOfReach(other.dimsOutOfReach) {}
 
  protected:
   // A button hidden while held gets no release; it must not come back pressed.

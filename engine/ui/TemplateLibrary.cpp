@@ -146,6 +146,7 @@ Result<const GameObject*> TemplateLibrary::Prototype(std::string_view path) {
     if (holder_->ChildCount() > 0) world_.DestroyImmediate(holder_->Child(holder_->ChildCount() - 1));
     return Error{name + ": " + built.error().message};
   }
+  if (finisher_) finisher_(*built.value());
   prototypes_.emplace(name, built.value());
   return built.value();
 }

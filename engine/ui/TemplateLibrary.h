@@ -5,6 +5,7 @@
 // A missing or malformed template instantiates nothing and says which file and which element
 // ("Prefabs/UI/PopupUI: Panel/Title: Text.fontSize must be a number"). The format is described in
 // engine/ui/TEMPLATES.md.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,12 @@ class TemplateLibrary {
   // else the first object of that name; an empty parentPath means the scene root.
   Result<GameObject*> InstantiateUnder(std::string_view path, std::string_view parentPath);
 
+  // Runs on every template once it is read, before its first copy: the game adds the components
+  // that every copy of every template carries (the labels' localization). Templates read before
+  // it is set keep what they had.
+  using PrototypeFinisher = std::function<void(GameObject& prototype)>;
+  void SetPrototypeFinisher(PrototypeFinisher finisher) { finisher_ = std::move(finisher); }
+
   TemplateLibrary();
   TemplateLibrary(const TemplateLibrary&) = delete;
   TemplateLibrary& operator=(const TemplateLibrary&) = delete;
@@ -48,6 +55,7 @@ class TemplateLibrary {
   World world_{scheduler_};
   GameObject* holder_ = nullptr;
   std::map<std::string, const GameObject*, std::less<>> prototypes_;
+  PrototypeFinisher finisher_;
 };
 
 }  // namespace engine

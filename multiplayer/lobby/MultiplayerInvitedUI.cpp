@@ -133,7 +133,10 @@ void MultiplayerInvitedUI::SetData(const Json& data) {
       connection->JoinNewRoomAndLeaveOlder(room.get<std::string>(), {});
       break;
     }
-    case GameMode::LAN: SetStatus(kWaitingForSlot, kNotInvitedYet, false); break;
+    case GameMode::LAN:
+      seats_.Show(2, hostProfile_);
+      SetStatus(kWaitingForSlot, kNotInvitedYet, false);
+      break;
   }
 }
 

@@ -3,6 +3,7 @@
 // released with "PLAYERS LEFT".
 #include <gtest/gtest.h>
 
+#include "economy/rewards/RewardPopupUI.h"
 #include "multiplayer/lobby/LobbyTestPhones.h"
 #include "multiplayer/playagain/PlayAgainUI.h"
 #include "shell/match/GameOverUI.h"
@@ -33,6 +34,12 @@ class PlayAgainTest : public testing::LobbyPhones {
     }
     EXPECT_TRUE(RunUntil([&] { return All(four, [](LobbyPhone& p) { return Find<GameOverUI>(p) != nullptr; }); }, 600))
         << "the match ends on every phone";
+    Run(1);
+    // A winner may be offered a prize first: its popup is closed as the player would close it.
+    for (LobbyPhone* phone : four) {
+      engine::DeviceScope scope(phone->device());
+      if (RewardPopupUI* prize = RewardPopupUI::Instance(); prize && !prize->IsClosed()) (void)Tap(*phone, "Close");
+    }
     Run(1);
     return four;
   }

@@ -17,13 +17,17 @@ namespace quorrel {
 engine::GameObject& SetUpMatchDevice(engine::Device& device, const MatchDeviceSetup& setup) {
   engine::InstallUiSystems(device);
   device.Scenes().Register(kTableSceneName, [](engine::World& world) { BuildTableScene(world); });
-  MatchSync::Install(std::make_unique<ControllerMatchSync>());
   auto& settings = MatchSettings::Current();
   settings.IsWildCardEnabled = setup.wild;
   settings.Is2v2 = setup.team;
   settings.Mode = setup.mode;
   settings.AllowPause = false;
   LocalPlayer::Current().shortProfile = {{"N", setup.playerName}, {"A", nlohmann::json::object()}, {"F", ""}, {"f", "0"}};
+  return CreateMatchCarrier(device);
+}
+
+engine::GameObject& CreateMatchCarrier(engine::Device& device) {
+  MatchSync::Install(std::make_unique<ControllerMatchSync>());
   engine::GameObject& carrier = device.GetWorld().Create("Multiplayer");
   device.GetWorld().KeepAcrossScenes(carrier);
   return carrier;

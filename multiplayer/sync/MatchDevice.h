@@ -25,6 +25,10 @@ struct MatchDeviceSetup {
 // MultiplayerDataController.
 engine::GameObject& SetUpMatchDevice(engine::Device& device, const MatchDeviceSetup& setup);
 
+// The object that carries the connection and the match data controller across scene loads, with
+// the table's link to that controller installed. The device must be current.
+engine::GameObject& CreateMatchCarrier(engine::Device& device);
+
 // The computer rule plays the local seat at once when it is on turn and not played for by the
 // master: a player who always presses the play button.
 void PressPlayForLocalSeat();

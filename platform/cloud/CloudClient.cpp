@@ -185,8 +185,8 @@ void CloudClient::SendPasswordReset(const std::string& email, CloudCompletion do
 
 void CloudClient::SignOut(CloudCompletion done) {
   Send({.method = "POST", .target = "/v1/auth/signout", .body = nlohmann::json::object(), .authorised = true},
-       [this, done = std::move(done)](const CloudAnswer& answer) {
-         if (answer.ok()) ChangeSession(std::nullopt);
+       [this, done = std::move(done), token = session_ ? session_->refreshToken : ""](const CloudAnswer& answer) {
+         if (answer.ok() && session_ && session_->refreshToken == token) ChangeSession(std::nullopt);
          if (done) done(answer);
        });
 }
@@ -243,6 +243,10 @@ void CloudClient::FetchConfig(CloudCompletion done) { Send({.method = "GET", .ta
 
 void CloudClient::CreateShortLink(const std::string& longLink, CloudCompletion done) {
   Send({.method = "POST", .target = "/v1/links", .body = {{"longLink", longLink}}}, std::move(done));
+}
+
+void CloudClient::FetchSocialPicture(const std::string& socialUserId, CloudCompletion done) {
+  Send({.method = "GET", .target = "/social/" + ::cloud::PercentEncode(socialUserId) + "/picture?type=large"}, std::move(done));
 }
 
 void CloudClient::ResolveLink(const std::string& code, CloudCompletion done) {

@@ -25,6 +25,7 @@ struct CloudAnswer {
   nlohmann::json body;   // the answer's JSON, null when it has none
   std::string error;     // the answer's {"error": CODE}, "network" when failed, else empty
   std::string date;      // the Date header, "Thu, 24 Dec 2026 14:36:08 GMT": the server clock
+  std::string png;       // a picture answer's bytes (the body was "image/png")
 
   bool ok() const { return !failed && status >= 200 && status < 300; }
 };
@@ -75,6 +76,8 @@ class CloudClient {
   const std::optional<CloudSession>& Session() const { return session_; }
   void RestoreSession(CloudSession session);
   void SetSessionListener(SessionListener listener) { sessionListener_ = std::move(listener); }
+  // Ends the session on this device at once, without a request (the listener hears it).
+  void ForgetSession() { ChangeSession(std::nullopt); }
 
   // Sign-in: each answers the session's JSON and, on success, makes it the client's session.
   void SignInAnonymously(CloudCompletion done);
@@ -89,6 +92,7 @@ class CloudClient {
   void LinkSocial(const std::string& accessToken, CloudCompletion done);
   void LinkPlatform(const std::string& idToken, const std::string& rawNonce, CloudCompletion done);
   void SendPasswordReset(const std::string& email, CloudCompletion done);
+  // Revokes the session on the server; a success ends it here too unless another one began since.
   void SignOut(CloudCompletion done);
   // The account and its "users" and "devices" documents, all at once.
   void DeleteAccount(CloudCompletion done);
@@ -120,6 +124,8 @@ class CloudClient {
   void CreateShortLink(const std::string& longLink, CloudCompletion done);
   void ResolveLink(const std::string& code, CloudCompletion done);
   void RegisterPush(const std::string& token, CloudCompletion done);
+  // The social network stand-in's picture of a user: the answer's png.
+  void FetchSocialPicture(const std::string& socialUserId, CloudCompletion done);
   // events: [{"name", "at"}]; dropped: how many the sender had to drop since its last batch.
   void SendEvents(const nlohmann::json& events, std::int64_t dropped, CloudCompletion done);
   // {"token": "qt1.<uid>.<expiry>.<hmac>", "userId", "expiresAt"}

@@ -35,6 +35,7 @@ CloudAnswer AnswerOf(const ::cloud::ApiResponse& response) {
   CloudAnswer answer;
   answer.status = response.status;
   if (response.status != 204) answer.body = response.body;
+  answer.png = response.png;
   if (answer.body.is_object()) answer.error = answer.body.value("error", "");
   answer.date = ::cloud::FormatHttpDate(std::chrono::system_clock::now());
   return answer;

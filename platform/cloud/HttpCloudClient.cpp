@@ -20,6 +20,7 @@ struct Transfer {
   std::string requestBody;
   std::string responseBody;
   std::string date;
+  bool isPicture = false;
   curl_slist* headers = nullptr;
   ~Transfer() { curl_slist_free_all(headers); }
 };
@@ -29,11 +30,21 @@ std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* t
   return size * count;
 }
 
+bool StartsWithName(std::string_view line, std::string_view lowerName) {
+  return line.size() > lowerName.size() && std::equal(lowerName.begin(), lowerName.end(), line.begin(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
 std::size_t CollectHeader(char* data, std::size_t size, std::size_t count, void* target) {
   const std::string_view line(data, size * count);
   constexpr std::string_view kDate = "date:";
-  if (line.size() > kDate.size() &&
-      std::equal(kDate.begin(), kDate.end(), line.begin(), [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+  if (StartsWithName(line, "content-type:")) {
+    std::string_view value = line.substr(13);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    static_cast<Transfer*>(target)->isPicture = StartsWithName(value, "image/png");
+  }
+  if (StartsWithName(line, kDate)) {
     std::string value(line.substr(kDate.size()));
     while (!value.empty() && value.front() == ' ') value.erase(value.begin());
     while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.pop_back();
@@ -53,7 +64,9 @@ CloudAnswer AnswerOf(CURL* easy, CURLcode result, Transfer& transfer) {
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   answer.status = static_cast<int>(status);
   answer.date = transfer.date;
-  if (!transfer.responseBody.empty()) {
+  if (transfer.isPicture) {
+    answer.png = std::move(transfer.responseBody);
+  } else if (!transfer.responseBody.empty()) {
     answer.body = nlohmann::json::parse(transfer.responseBody, nullptr, false);
     if (answer.body.is_discarded()) answer.body = nullptr;
   }

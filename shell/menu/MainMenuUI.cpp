@@ -100,6 +100,7 @@ void MainMenuUI::Start() {
   Call(hooks.evaluateEventChallenge);
   Call(hooks.fetchRemoteConfig);
   Call(hooks.activateLiveChat);
+  Call(hooks.presentOwedRewards);
   settings.IsPlayingWithFriend = false;
   if (ScreenManager* manager = ScreenManager::Instance()) {
     manager->SetOnLastScreenClosed(*this, [this] { StartRoutine(CheckForDailyBonusDelayed()); });
@@ -225,6 +226,7 @@ void MainMenuUI::OnButton(const engine::GameObject& control) {
   } else if (name == "Leaderboard") {
     if (CheckInternetOrShowPopup()) openers.Open(ScreenOpeners::kLeaderboard);
   } else if (name == "PlayWithFriends") {
+    MatchSettings::Current().AllowPause = false;
     OpenForMatch(ScreenOpeners::kLanModeSelection);
   } else if (name == "Events") {
     openers.Open(ScreenOpeners::kEvents);

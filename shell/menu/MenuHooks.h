@@ -27,6 +27,8 @@ struct MenuHooks {
   std::function<void()> evaluateEventChallenge;
   std::function<void()> fetchRemoteConfig;
   std::function<void()> activateLiveChat;
+  // Shows the prizes a previous run still owes (reward popups that never closed).
+  std::function<void()> presentOwedRewards;
 
   // The once-a-day check. onNewDay opens the daily bonus with the next day's reward, re-arms the
   // free spin and the daily gift and draws the day's tasks.

@@ -1,6 +1,9 @@
 #include "shell/menu/OptionsUI.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "remote_content/localization/LocalizationController.h"
+#include "remote_content/localization/ShippedLanguages.h"
 #include "shell/menu/MenuComponents.h"
 #include "shell/menu/PlatformServices.h"
 #include "shell/menu/ScreenOpeners.h"
@@ -24,6 +27,22 @@ void OptionsUI::Awake() {
 
 void OptionsUI::Start() {
   if (ScreenManager* manager = ScreenManager::Instance()) manager->AddScreen(*this);
+  ShowLanguage();
+}
+
+void OptionsUI::ShowLanguage() {
+  engine::GameObject* label = gameObject().Find("Panel/Language/Label");
+  auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+  const LocalizationController* controller = LocalizationController::Instance();
+  const ShippedLanguage* language = FindShippedLanguage(controller ? controller->Language() : kDefaultLanguage);
+  if (text && language) text->text = std::string(language->name);
+}
+
+void OptionsUI::SwitchLanguage() {
+  LocalizationController* controller = LocalizationController::Instance();
+  if (!controller) return;
+  controller->SetLanguage(NextShippedLanguage(controller->Language()).code);
+  ShowLanguage();
 }
 
 void OptionsUI::OnButton(const engine::GameObject& control) {
@@ -32,6 +51,8 @@ void OptionsUI::OnButton(const engine::GameObject& control) {
   const PlatformServices& platform = PlatformServices::Current();
   if (name == "Close") {
     Close();
+  } else if (name == "Language") {
+    SwitchLanguage();
   } else if (name == "Rules") {
     RulesUI::ShowUI();
   } else if (name == "SpinWheel") {

@@ -1,5 +1,5 @@
 #pragma once
-// The options screen: buttons only, each opening another screen or a web page.
+// The options screen: buttons opening other screens or web pages, and the language switch.
 #include "shell/screens/FadingUI.h"
 
 namespace quorrel {
@@ -21,6 +21,9 @@ class OptionsUI : public engine::Cloneable<OptionsUI, FadingUI<OptionsUI>> {
  private:
   void OnButton(const engine::GameObject& control);
   void Close();
+  // The button at the title shows the language in force; a press moves to the next shipped one.
+  void ShowLanguage();
+  void SwitchLanguage();
 };
 
 }  // namespace quorrel

@@ -1,6 +1,7 @@
 #include "shell/modes/GameModeSelectionUI.h"
 
 #include "engine/ui/Button.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/modes/ModeComponents.h"
 #include "shell/sound/SoundController.h"
 #include "table/match/MatchSettings.h"
@@ -52,7 +53,7 @@ void GameModeSelectionUI::Start() {
 
 void GameModeSelectionUI::ShowRuleHint(int modeIndex) {
   // Any index but the wild rule's plays as classic.
-  if (ruleHint) ruleHint->text = modeIndex == kWildRule ? kWildHint : kClassicHint;
+  if (ruleHint) SetLocalizedText(*ruleHint, modeIndex == kWildRule ? kWildHint : kClassicHint);
 }
 
 void GameModeSelectionUI::OnButton(const engine::GameObject& control) {

@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/screens/PopupTapWatch.h"
 #include "shell/screens/ScreenComponents.h"
 #include "shell/sound/SoundController.h"
@@ -78,8 +79,8 @@ void PopupUI::Start() {
 }
 
 PopupUI& PopupUI::SetData(std::string_view title, std::string_view message, Action yesAction, Action noAction) {
-  if (!title.empty() && titleText) titleText->text = std::string(title);
-  if (!message.empty() && messageText) messageText->text = std::string(message);
+  if (!title.empty() && titleText) SetLocalizedText(*titleText, title);
+  if (!message.empty() && messageText) SetLocalizedText(*messageText, message);
   yesAction_ = std::move(yesAction);
   noAction_ = std::move(noAction);
   return *this;
@@ -175,6 +176,16 @@ engine::Routine PopupUI::DestroyWhenSlidOut() {
 void PopupUI::DestroyImmediate() {
   if (gameObject().IsDestroyed()) return;
   if (!closing_) onDestroyAction_ = yesAction_;
+  closing_ = true;
+  gameObject().GetWorld().DestroyImmediate(&gameObject());
+}
+
+void PopupUI::Dismiss() {
+  if (gameObject().IsDestroyed()) return;
+  if (!gameObject().FindDeep("No")) {
+    DestroyImmediate();
+    return;
+  }
   closing_ = true;
   gameObject().GetWorld().DestroyImmediate(&gameObject());
 }

@@ -46,6 +46,10 @@ class PopupUI : public engine::Cloneable<PopupUI, BaseUI<PopupUI>> {
   // Destroys the popup now; its destroy action becomes the yes action unless a close was already
   // chosen.
   void DestroyImmediate();
+  // Destroys the popup now because something more urgent must show. A question (a popup with a
+  // "No" button) was never answered, so neither of its actions runs; a notice runs its yes action
+  // as DestroyImmediate does.
+  void Dismiss();
 
   // The back key's close: presses "No", or "Yes" when that is the only button, as a tap would; a
   // popup that closes by itself closes now. Nothing else closes it (nor anything once closing).

@@ -231,5 +231,17 @@ TEST_F(PopupTest, DestroyImmediateKeepsACloseAlreadyChosen) {
   EXPECT_TRUE(ran.empty());
 }
 
+TEST_F(PopupTest, DismissAnswersNoQuestionButRunsANoticesAction) {
+  // A question swept away for something more urgent was never answered: neither action runs.
+  for (const PopupType question : {PopupType::Popup, PopupType::PopupSameUserConflict, PopupType::PopupNews}) {
+    Show(question).SetData("Q", "q", Record("yes"), Record("no")).Dismiss();
+  }
+  harness.Advance(1);
+  EXPECT_TRUE(ran.empty());
+  EXPECT_EQ(PopupUI::Instance(), nullptr);
+  Show(PopupType::PopupWithOneButton).SetData("N", "n", Record("ok")).Dismiss();
+  EXPECT_EQ(ran, std::vector<std::string>{"ok"});
+}
+
 }  // namespace
 }  // namespace quorrel

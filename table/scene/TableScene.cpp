@@ -79,7 +79,7 @@ engine::Text& Label(GameObject& object, const std::string& text, float size) {
 GameObject& CardElement(GameObject& parent, const std::string& name) {
   auto& element = Element(parent, name, {}, kCardSize);
   Picture(element, std::string(kDefaultCardBackFace), true);
-  element.AddComponent<engine::Button>();
+  element.AddComponent<engine::Button>().dimsOutOfReach = false;
   element.AddComponent<CardVisibility>();
   return element;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws every authored picture of the game into assets/ (Cards/, Table/, UI/ and the collectibles).
+"""Draws every authored picture of the game into assets/ (Cards/, Table/, UI/, the collectibles and the rewards).
 
 Run from anywhere: python3 tools/art/make_art.py [assets directory]
 The output depends only on this code, Pillow and the DejaVu fonts: no randomness beyond fixed seeds.
@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cards  # noqa: E402
 import collectibles  # noqa: E402
 import manifest  # noqa: E402
+import rewards  # noqa: E402
 import table  # noqa: E402
 import ui  # noqa: E402
 
@@ -27,6 +28,7 @@ def main():
     for folder, module in (("Cards", cards), ("Table", table), ("UI", ui)):
         drawn.update({f"{folder}/{name}.png": picture for name, picture in module.pictures().items()})
     drawn.update({f"{path}.png": picture for path, picture in collectibles.pictures().items()})
+    drawn.update({f"{path}.png": picture for path, picture in rewards.pictures().items()})
     wanted = manifest.expected()
     if set(drawn) != set(wanted):
         sys.exit(f"drawn and listed pictures differ: {sorted(set(drawn) ^ set(wanted))}")

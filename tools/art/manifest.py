@@ -38,6 +38,15 @@ EMOTICON_PARTS = {
 }
 
 
+REWARD_SIZES = {
+    "Rewards/Wheel": (512, 512), "Rewards/WheelPointer": (72, 96),
+    "Rewards/ScratchSilver": (600, 400), "Rewards/ScratchGolden": (600, 400), "Rewards/ScratchLegendary": (600, 400),
+    "Items/SilverScratch": (128, 128), "Items/GoldenScratch": (128, 128), "Items/LegendaryScratch": (128, 128),
+    "Items/RoomCard": (128, 128), "Items/RenameCard": (128, 128),
+    "Items/CashMultiplier": (128, 128), "Items/XPMultiplier": (128, 128),
+}
+
+
 def expected():
     """Path under assets/ -> (width, height)."""
     out = {f"Cards/{code}.png": CARD_SIZE for code in CARD_CODES}
@@ -49,4 +58,5 @@ def expected():
     out.update({f"Frames/{name}.png": FRAME_SIZE for name in FRAMES})
     out.update({f"DeckBacks/{name}.png": CARD_SIZE for name in DECK_BACKS})
     out.update({f"Emoticons/Parts/{name}.png": size for name, size in EMOTICON_PARTS.items()})
+    out.update({f"{path}.png": size for path, size in REWARD_SIZES.items()})
     return out

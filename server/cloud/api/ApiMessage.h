@@ -28,7 +28,10 @@ struct ApiResponse {
   int status = 200;
   nlohmann::json body;  // null: no JSON body
   std::string html;     // a page for a browser instead of JSON
+  std::string png;      // a picture instead of JSON
   std::string location; // where a redirect points
+  std::string file;     // a served file's bytes instead of JSON, of this contentType
+  std::string contentType;
   // A listen that found nothing new yet: ask again once this document changed or waitMs passed.
   std::optional<std::string> waitFor;
   std::int64_t waitMs = 0;

@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kMaxPasswordBytes = 128;
 constexpr std::size_t kMinPasswordLength = 6;
 constexpr std::size_t kMaxNameBytes = 64;
-const std::vector<std::string> kOwnCollections = {"users", "devices"};
+const std::vector<std::string> kOwnCollections = {"users", "devices", "push"};
 
 // Trimmed length of at least six, at most 128 bytes as typed.
 bool IsAcceptablePassword(const std::string& password) {

@@ -50,6 +50,9 @@ ApiResponse CloudApi::Route(const ApiRequest& request) {
   if (path.starts_with("/standin/") && path.ends_with("/login") && path.size() > 15) {
     return HandleStandIn(context_, request, path.substr(9, path.size() - 9 - 6));
   }
+  if (path.starts_with("/social/") && path.ends_with("/picture") && path.size() > 16) {
+    return HandleSocialPicture(request, path.substr(8, path.size() - 8 - 8));
+  }
   if (path == "/reset") return HandleResetPage(context_, request);
   return HandleService(context_, request, path);
 }

@@ -12,6 +12,8 @@ ApiResponse HandleAuth(ApiContext& context, const ApiRequest& request, std::stri
 ApiResponse HandleResetPage(ApiContext& context, const ApiRequest& request);
 // /standin/{social|platform}/login: the sign-in stand-ins' own login
 ApiResponse HandleStandIn(ApiContext& context, const ApiRequest& request, std::string_view provider);
+// /social/{id}/picture: the social network stand-in's picture of a user
+ApiResponse HandleSocialPicture(const ApiRequest& request, std::string_view userId);
 // /v1/docs/{collection}/{id}
 ApiResponse HandleDocument(ApiContext& context, const ApiRequest& request, std::string_view collection,
                            std::string_view id);
@@ -21,7 +23,7 @@ ApiResponse HandleListen(ApiContext& context, const ApiRequest& request);
 ApiResponse HandleLeaderboardWin(ApiContext& context, const ApiRequest& request, std::string_view collection);
 // /v1/leaderboards/{collection}/prizes: the caller's rank in a finished period, claimed once
 ApiResponse HandleLeaderboardPrize(ApiContext& context, const ApiRequest& request, std::string_view collection);
-// /v1/config, /v1/time, /v1/links, /l/{code}, /v1/push/register, /v1/events, /v1/chat/token
+// /v1/config, /v1/time, /v1/links, /l/{code}, /v1/push/register, /v1/push/send, /v1/events, /v1/chat/token
 ApiResponse HandleService(ApiContext& context, const ApiRequest& request, std::string_view path);
 
 // Declares target as the value of a Checked, or answers its refusal.

@@ -18,6 +18,8 @@ constexpr std::size_t kMaxFields = 256;
 constexpr std::size_t kMaxDeviceIdBytes = 128;
 
 bool IsOwnCollection(std::string_view collection) { return collection == "users" || collection == "devices"; }
+// An account's push messages: its owner reads and listens, only the server writes.
+bool IsPushCollection(std::string_view collection) { return collection == "push"; }
 
 // A leaderboard's documents are periods: 8 digits (a day) or 6 (a week).
 bool IsPeriodId(std::string_view id) {
@@ -35,7 +37,7 @@ bool IsLeaderboardCollection(std::string_view collection) {
 }
 
 std::optional<Refusal> CheckDocumentName(const DocKey& key) {
-  if (IsOwnCollection(key.collection)) {
+  if (IsOwnCollection(key.collection) || IsPushCollection(key.collection)) {
     if (!IsValidId(key.id)) return Refusal{400, "invalid_id"};
     return std::nullopt;
   }
@@ -56,6 +58,7 @@ std::optional<Refusal> CheckDocumentAccess(const DocKey& key, DocOperation opera
   }
   if (!caller) return Refusal{401, "unauthorized"};
   if (caller->account.uid != key.id) return Refusal{403, "forbidden"};
+  if (IsPushCollection(key.collection) && operation != DocOperation::Read) return Refusal{403, "forbidden"};
   return std::nullopt;
 }
 

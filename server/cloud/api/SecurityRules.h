@@ -1,6 +1,7 @@
 #pragma once
 // Who may read, write and delete which document, and what a written document may hold.
 //  - "users"/{uid}, "devices"/{uid}: only the signed-in owner (guests' anonymous accounts too).
+//  - "push"/{uid}: the owner reads; only the server writes (the operator's push messages).
 //  - the leaderboard collections: anyone reads; only the server writes; only the administrator deletes.
 //  - any other collection does not exist.
 #include <optional>

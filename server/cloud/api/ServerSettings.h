@@ -19,6 +19,10 @@ struct ServerSettings {
   std::string smtpServer;                           // HOST:PORT; empty: the outbox
   std::string mailFrom = "no-reply@localhost";
   nlohmann::json remoteConfig = nlohmann::json::object();  // the operator's values over the defaults
+  // Read again at every fetch, so an edit applies without a restart; when it cannot be read the
+  // values above stand.
+  std::filesystem::path remoteConfigFile;
+  std::filesystem::path contentDir;  // files served under /v1/content/ (the more-games list, logos)
   std::string chatKey;            // signs chat login tokens; empty: no chat tokens
   std::string deepLinkPrefix;     // long links must start with it; empty: the public URL
   PasswordCost passwordCost;

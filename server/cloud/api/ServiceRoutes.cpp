@@ -1,7 +1,10 @@
 // Remote configuration, the clock, invitation links, push registration, usage events, chat tokens.
 #include <algorithm>
+#include <cctype>
 
 #include "common/AnalyticsController.h"
+#include "common/RemoteConfigKeys.h"
+#include "engine/core/AtomicFile.h"
 #include "server/cloud/api/Crypto.h"
 #include "server/cloud/api/RequestChecks.h"
 #include "server/cloud/api/Routes.h"
@@ -13,6 +16,11 @@ namespace {
 constexpr std::size_t kMaxEventsPerBatch = 500;
 constexpr std::size_t kMaxLinkBytes = 2048;
 constexpr std::size_t kLinkCodeLength = 20;
+constexpr std::size_t kMaxContentNameLength = 100;
+constexpr std::uintmax_t kMaxContentBytes = 4 * 1024 * 1024;
+constexpr std::size_t kKeptPushMessages = 20;
+constexpr std::size_t kMaxPushDataBytes = 4096;
+constexpr int kPushWriteAttempts = 5;
 
 nlohmann::json DefaultConfig() {
   return {{"Version", "1.2.0"}, {"ForceUpdate", false}, {"MaxLeaderboardPlayers", 50}, {"DefaultGameMode", 0}};
@@ -22,10 +30,54 @@ bool IsPrintableAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
 }
 
+// The operator's values as the file holds them now; the values read at start when it cannot be read.
+nlohmann::json OperatorConfig(ApiContext& context) {
+  const std::filesystem::path& file = context.Settings().remoteConfigFile;
+  std::error_code missing;
+  if (file.empty() || !std::filesystem::exists(file, missing)) return context.Settings().remoteConfig;
+  auto text = engine::ReadWholeFile(file);
+  nlohmann::json values = text ? nlohmann::json::parse(text.value(), nullptr, false) : nlohmann::json();
+  if (values.is_object()) return values;
+  context.LogDiagnostic("config: " + file.string() + " is unreadable or not a JSON object; the values read at start apply");
+  return context.Settings().remoteConfig;
+}
+
 ApiResponse Config(ApiContext& context) {
   nlohmann::json values = DefaultConfig();
-  for (const auto& [key, value] : context.Settings().remoteConfig.items()) values[key] = value;
+  const nlohmann::json operatorValues = OperatorConfig(context);
+  for (const auto& [key, value] : operatorValues.items()) {
+    const quorrel::RemoteConfigKey* known = quorrel::FindRemoteConfigKey(key);
+    if (!known || !quorrel::IsRemoteValueOfKind(value, known->kind)) {
+      context.LogDiagnostic("config: the value of " + nlohmann::json(key).dump() + " is not served (unknown key or wrong kind)");
+      continue;
+    }
+    values[key] = value;
+  }
   return ApiResponse::Json(200, {{"values", values}});
+}
+
+// One file of the operator's content directory, by a plain name (no folders, no hidden files).
+ApiResponse Content(ApiContext& context, std::string_view name) {
+  const std::filesystem::path& dir = context.Settings().contentDir;
+  const bool plainName = !name.empty() && name.size() <= kMaxContentNameLength && name.front() != '.' &&
+                         std::all_of(name.begin(), name.end(), [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+                         });
+  if (dir.empty() || !plainName) return ApiResponse::Fail(404, "not_found");
+  const std::filesystem::path file = dir / std::string(name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return ApiResponse::Fail(404, "not_found");
+  if (std::filesystem::file_size(file, error) > kMaxContentBytes || error) return ApiResponse::Fail(404, "not_found");
+  auto bytes = engine::ReadWholeFile(file);
+  if (!bytes) return context.Internal("content", bytes.error()).Response();
+  ApiResponse response;
+  response.file = std::move(bytes).value();
+  const std::string extension = file.extension().string();
+  response.contentType = extension == ".xml"    ? "application/xml"
+                         : extension == ".png"  ? "image/png"
+                         : extension == ".json" ? "application/json"
+                                                : "application/octet-stream";
+  return response;
 }
 
 ApiResponse CreateLink(ApiContext& context, const ApiRequest& request) {
@@ -69,6 +121,40 @@ ApiResponse RegisterPush(ApiContext& context, const ApiRequest& request) {
   ApiResponse response = ApiResponse::Json(200, {{"registered", true}});
   response.uid = caller.account.uid;
   return response;
+}
+
+// The operator's message to one account: appended to its "push"/{uid} document, which the game
+// listens to, keeping the last few; each message has the next number of the account's sequence.
+ApiResponse SendPush(ApiContext& context, const ApiRequest& request) {
+  QUORREL_TAKE(caller, context.Authenticate(request));
+  if (!caller.admin) return ApiResponse::Fail(403, "forbidden");
+  QUORREL_TAKE(body, RequestJson(request));
+  auto uid = TextField(body, "uid", 64);
+  auto from = TextField(body, "from", 64);
+  const auto data = body.find("data");
+  if (!uid || !IsValidId(uid.value()) || !from || from.value().empty() || data == body.end() || !data->is_object() ||
+      data->dump().size() > kMaxPushDataBytes) {
+    return ApiResponse::Fail(400, "invalid_request");
+  }
+  const DocKey key{"push", uid.value()};
+  for (int attempt = 0; attempt < kPushWriteAttempts; ++attempt) {
+    auto stored = context.Store().ReadDocument(key);
+    if (!stored) return context.Internal("push", stored.error()).Response();
+    const nlohmann::json& fields = stored.value().fields;
+    nlohmann::json messages = fields.contains("messages") && fields["messages"].is_array() ? fields["messages"] : nlohmann::json::array();
+    const std::int64_t number = fields.value("last", std::int64_t{0}) + 1;
+    messages.push_back({{"n", number}, {"from", from.value()}, {"data", *data}, {"at", context.NowMs()}});
+    if (messages.size() > kKeptPushMessages) messages.erase(messages.begin());
+    const DocWrite write{.key = key, .fields = {{"messages", messages}, {"last", number}}, .ifVersion = stored.value().version};
+    auto committed = context.Store().Commit({write}, kMaxBodyBytes);
+    if (committed) {
+      ApiResponse response = ApiResponse::Json(200, {{"n", number}});
+      response.uid = caller.account.uid;
+      return response;
+    }
+    if (committed.error().message != kPreconditionFailed) return context.Internal("push", committed.error()).Response();
+  }
+  return ApiResponse::Fail(409, "busy");
 }
 
 ApiResponse Events(ApiContext& context, const ApiRequest& request) {
@@ -132,14 +218,17 @@ ApiResponse HandleService(ApiContext& context, const ApiRequest& request, std::s
   const bool get = request.method == "GET";
   const bool post = request.method == "POST";
   if (path == "/v1/config" && get) return Config(context);
+  if (path.starts_with("/v1/content/") && get) return Content(context, path.substr(12));
   if (path == "/v1/time" && get) return ApiResponse::Json(204, nullptr);
   if (path == "/v1/links" && post) return CreateLink(context, request);
   if (path.starts_with("/v1/links/") && get) return ResolveLink(context, path.substr(10), false);
   if (path.starts_with("/l/") && get) return ResolveLink(context, path.substr(3), true);
   if (path == "/v1/push/register" && post) return RegisterPush(context, request);
+  if (path == "/v1/push/send" && post) return SendPush(context, request);
   if (path == "/v1/events" && post) return Events(context, request);
   if (path == "/v1/chat/token" && post) return ChatToken(context, request);
-  for (std::string_view known : {"/v1/config", "/v1/time", "/v1/links", "/v1/push/register", "/v1/events", "/v1/chat/token"}) {
+  for (std::string_view known : {"/v1/config", "/v1/time", "/v1/links", "/v1/push/register", "/v1/push/send", "/v1/events",
+                                  "/v1/chat/token"}) {
     if (path == known) return ApiResponse::Fail(405, "method_not_allowed");
   }
   return ApiResponse::Fail(404, "not_found");

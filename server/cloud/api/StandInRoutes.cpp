@@ -1,15 +1,19 @@
 // The social network's and the platform's sign-in stand-ins: a login of their own (name and
 // password, made on first use) that hands out credentials this server checks later.
+#include <algorithm>
+
 #include "server/cloud/api/Credentials.h"
 #include "server/cloud/api/Crypto.h"
 #include "server/cloud/api/RequestChecks.h"
 #include "server/cloud/api/Routes.h"
+#include "server/cloud/api/StandInPicture.h"
 
 namespace cloud {
 
 namespace {
 
 constexpr std::int64_t kSocialTokenMs = 60 * 60 * 1000;
+constexpr std::size_t kMaxSocialIdDigits = 20;
 
 // Digits only, as the social network's ids are.
 std::string NewSocialId() { return "1" + RandomDigits(15); }
@@ -62,6 +66,18 @@ ApiResponse HandleStandIn(ApiContext& context, const ApiRequest& request, std::s
   return ApiResponse::Json(200, {{"accessToken", token},
                                  {"userId", socialId},
                                  {"permissions", {"public_profile", "email", "user_friends"}}});
+}
+
+// Any well-formed id has a picture, as the social network gives a default one; the application's
+// access token the network wants stays with this server, so the game never holds it.
+ApiResponse HandleSocialPicture(const ApiRequest& request, std::string_view userId) {
+  if (request.method != "GET") return ApiResponse::Fail(405, "method_not_allowed");
+  const bool digits = !userId.empty() && userId.size() <= kMaxSocialIdDigits &&
+                      std::all_of(userId.begin(), userId.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits) return ApiResponse::Fail(404, "not_found");
+  ApiResponse response;
+  response.png = StandInPicturePng(userId);
+  return response;
 }
 
 }  // namespace cloud

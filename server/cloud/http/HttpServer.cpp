@@ -56,6 +56,12 @@ BeastResponse ToBeastResponse(const ApiResponse& answer, unsigned version, bool 
   if (!answer.html.empty()) {
     response.set(http::field::content_type, "text/html; charset=utf-8");
     response.body() = answer.html;
+  } else if (!answer.png.empty()) {
+    response.set(http::field::content_type, "image/png");
+    response.body() = answer.png;
+  } else if (!answer.contentType.empty()) {
+    response.set(http::field::content_type, answer.contentType);
+    response.body() = answer.file;
   } else if (!answer.body.is_null() && answer.status != 204) {
     response.set(http::field::content_type, "application/json");
     response.body() = answer.body.dump();

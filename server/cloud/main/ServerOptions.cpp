@@ -15,7 +15,9 @@ const char* const kServerUsage = R"(quorrel-cloud --listen HOST:PORT --database 
   --outbox DIR                 where reset mails are written when no SMTP server is set
   --smtp HOST:PORT             send reset mails through this SMTP relay
   --mail-from ADDRESS          sender of the reset mails
-  --config-file FILE           remote configuration values (a JSON object) over the defaults
+  --config-file FILE           remote configuration values (a JSON object) over the defaults,
+                               read again at every fetch
+  --content-dir DIR            files served as /v1/content/NAME (the more-games list, its logos)
   --chat-key-file FILE         the key that signs chat login tokens
   --deep-link-prefix URL       long links must start with it (default the public URL)
   --password-memory-kib N      argon2id memory per hash (default 19456)
@@ -86,6 +88,10 @@ engine::Result<ServerOptions> ParseServerOptions(const std::vector<std::string>&
       if (!text) return engine::Error{"cannot read the configuration file " + value};
       options.settings.remoteConfig = nlohmann::json::parse(text.value(), nullptr, false);
       if (!options.settings.remoteConfig.is_object()) return engine::Error{value + " is not a JSON object"};
+      options.settings.remoteConfigFile = value;
+    } else if (name == "--content-dir") {
+      options.settings.contentDir = value;
+      valid = std::filesystem::is_directory(options.settings.contentDir);
     } else if (name == "--chat-key-file") {
       auto key = ReadKeyFile(value);
       if (!key) return key.error();

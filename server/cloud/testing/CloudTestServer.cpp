@@ -1,5 +1,6 @@
 #include "server/cloud/testing/CloudTestServer.h"
 
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -63,6 +64,17 @@ Session CloudTestServer::Anonymous() const { return SessionOf(Call("POST", "/v1/
 
 Session CloudTestServer::SignUp(const std::string& email, const std::string& password) const {
   return SessionOf(Call("POST", "/v1/auth/signup", {{"email", email}, {"password", password}}));
+}
+
+Session CloudTestServer::Administrator() const {
+  const std::string password = "admin-secret";
+  const auto input = dir_.Path() / "admin-password";
+  std::ofstream(input) << password << "\n";
+  const std::string command = ServerProcess::Binary().string() + " --database '" + databaseUrl_ +
+                              "' --password-memory-kib 64 --password-passes 1 --create-account '" + kAdminEmail +
+                              "' < '" + input.string() + "' > /dev/null";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("the administrator's account was not made");
+  return SessionOf(Call("POST", "/v1/auth/signin", {{"email", kAdminEmail}, {"password", password}}));
 }
 
 }  // namespace cloud::testing

@@ -42,6 +42,8 @@ class CloudTestServer {
                   const std::string& token = "") const;
   Session Anonymous() const;
   Session SignUp(const std::string& email, const std::string& password) const;
+  // The administrator's account (kAdminEmail), made with the operator's command, signed in.
+  Session Administrator() const;
 
   // Another process on the same database (on port 0: a free one).
   std::unique_ptr<ServerProcess> StartProcess(std::uint16_t port = 0) const;

@@ -63,6 +63,49 @@ TEST_P(ServicesTest, PushRegistrationNeedsASession) {
   EXPECT_EQ(Call("POST", "/v1/push/register", {{"token", 12}}, me.idToken).status, 400);
 }
 
+TEST_P(ServicesTest, PushMessagesReachOnlyTheirAccountsChannel) {
+  const Session me = server->Anonymous();
+  const Session other = server->Anonymous();
+  const Session admin = server->Administrator();
+  const nlohmann::json message = {{"uid", me.uid}, {"from", "Quorrel Team"}, {"data", {{"text", "hello"}}}};
+  EXPECT_EQ(Call("POST", "/v1/push/send", message, me.idToken).status, 403) << "players send nothing";
+  struct Bad {
+    nlohmann::json body;
+  };
+  for (const Bad& bad : {Bad{{{"uid", "../users/x"}, {"from", "a"}, {"data", nlohmann::json::object()}}},
+                         Bad{{{"uid", me.uid}, {"from", ""}, {"data", nlohmann::json::object()}}},
+                         Bad{{{"uid", me.uid}, {"from", "a"}, {"data", "text"}}},
+                         Bad{{{"uid", me.uid}, {"from", "a"}, {"data", {{"x", std::string(5000, 'x')}}}}}}) {
+    EXPECT_EQ(Call("POST", "/v1/push/send", bad.body, admin.idToken).status, 400) << bad.body.dump().substr(0, 80);
+  }
+  for (int n = 1; n <= 22; ++n) {
+    const HttpAnswer sent = Call("POST", "/v1/push/send", message, admin.idToken);
+    ASSERT_EQ(sent.status, 200) << sent.body;
+    EXPECT_EQ(sent.Json()["n"], n);
+  }
+  const auto channel = Call("GET", "/v1/listen?doc=push/" + me.uid, nullptr, me.idToken).Json();
+  ASSERT_EQ(channel["fields"]["messages"].size(), 20u) << "the last twenty are kept";
+  EXPECT_EQ(channel["fields"]["messages"].back()["n"], 22);
+  EXPECT_EQ(channel["fields"]["messages"].back()["from"], "Quorrel Team");
+  EXPECT_EQ(Call("GET", "/v1/listen?doc=push/" + me.uid, nullptr, other.idToken).status, 403);
+  EXPECT_EQ(Call("PATCH", "/v1/docs/push/" + me.uid, {{"merge", {{"messages", nlohmann::json::array()}}}}, me.idToken).status, 403)
+      << "the owner cannot forge messages";
+}
+
+TEST_P(ServicesTest, TheSocialStandInServesAPictureForEveryWellFormedId) {
+  const HttpAnswer picture = Call("GET", "/social/1234567890123456/picture?type=large");
+  ASSERT_EQ(picture.status, 200);
+  EXPECT_EQ(picture.headers.at("content-type"), "image/png");
+  EXPECT_EQ(picture.body.substr(1, 3), "PNG");
+  EXPECT_EQ(Call("GET", "/social/1234567890123456/picture").body, picture.body) << "one user keeps one picture";
+  EXPECT_NE(Call("GET", "/social/99/picture").body, picture.body);
+  for (const char* bad : {"/social/12ab/picture", "/social/../picture", "/social/123456789012345678901/picture",
+                          "/social//picture"}) {
+    EXPECT_EQ(Call("GET", bad).status, 404) << bad;
+  }
+  EXPECT_EQ(Call("POST", "/social/12/picture").status, 405);
+}
+
 TEST_P(ServicesTest, UsageEventsAreStoredAndTheOperatorReadsThemBack) {
   const Session me = server->Anonymous();
   EXPECT_EQ(Call("POST", "/v1/events", {{"events", {{{"name", "ProfilePressed"}, {"at", 1000}}}}}).status, 202);

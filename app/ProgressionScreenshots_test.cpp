@@ -1,0 +1,131 @@
+// The tasks and events screens at the supported sizes, with tasks and challenges in each of their
+// states: below the target, complete, collected; locked, open, joined on the way, finished with a
+// prize, lost; and the prize popup of a challenge that pays emoticons.
+#include "app/testing/ScreenShooter.h"
+#include "progression/events/ChallengeRewardPopup.h"
+#include "progression/events/EventCatalogue.h"
+#include "progression/events/ChallengeProgress.h"
+#include "progression/events/ChallengeUI.h"
+#include "progression/events/EventChallengeElementUI.h"
+#include "progression/events/EventsHandler.h"
+#include "progression/events/EventsUI.h"
+#include "progression/tasks/DailyTaskController.h"
+#include "progression/tasks/DailyTaskElementUI.h"
+#include "progression/tasks/DailyTasksUI.h"
+#include "shell/menu/MainMenuUI.h"
+
+namespace quorrel {
+namespace {
+
+class ProgressionScreenshots : public testing::ScreenShooter {
+ protected:
+  void SetUp() override {
+    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
+    StartGame(harness.device(), "start");
+    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
+    harness.Advance(0.5);
+  }
+  void Settle() { harness.Advance(0.6); }
+  // The parts of an element lie on the screen and clear of each other.
+  void ExpectLaidOut(engine::GameObject& root, std::initializer_list<const char*> parts) {
+    std::vector<engine::GameObject*> shown;
+    for (const char* path : parts) {
+      engine::GameObject* part = root.Find(path);
+      if (!part || !part->ActiveInHierarchy()) continue;
+      EXPECT_TRUE(FullyOnScreen(*part)) << root.Name() << "/" << path << " leaves the screen";
+      for (engine::GameObject* other : shown) EXPECT_FALSE(Overlap(*part, *other)) << path << " overlaps " << other->Name();
+      shown.push_back(part);
+    }
+  }
+  EventsHandler& Events() { return *EventsHandler::Instance(); }
+  void Join(std::int32_t id, std::int32_t wins, std::int32_t loses) {
+    Events().UnlockChallenge(id);
+    ASSERT_TRUE(Events().JoinChallengeInfo(*Events().GetChallengeInfo(id)));
+    Events().JoinedChallenge(id)->Wins = wins;
+    Events().JoinedChallenge(id)->Loses = loses;
+  }
+  void ShowChallenge(std::int32_t id, const std::string& shot) {
+    ASSERT_NE(ChallengeUI::ShowUI(id), nullptr);
+    Settle();
+    Shoot(shot);
+    ExpectLaidOut(ChallengeUI::Instance()->gameObject(), {"Panel/Description", "Panel/TotalReward", "Panel/Wins", "Panel/BarBack",
+                                                          "Panel/Earned", "Panel/LossMarks", "Panel/Play", "Panel/Join",
+                                                          "Panel/Collect", "Panel/JoinPaid"});
+    ChallengeUI::Instance()->Close();
+    Settle();
+  }
+};
+
+TEST_P(ProgressionScreenshots, TheTasksScreenWithATaskInEachState) {
+  DailyTaskController& tasks = *DailyTaskController::Instance();
+  tasks.tasks = {tasks.Find("0b"), tasks.Find("1c"), tasks.Find("3d"), tasks.Find("4a")};
+  for (DailyTask* task : tasks.tasks) task->Reset();
+  tasks.FreeCurrencyEarned(30, CurrencyType::Coins);  // 30/50
+  tasks.Find("1c")->AddProgress(1);
+  tasks.Find("1c")->IsPrizeCollected = true;
+  tasks.Find("3d")->AddProgress(6);  // 6/5, waiting to be collected
+  ASSERT_NE(DailyTasksUI::ShowUI(), nullptr);
+  Settle();
+  Shoot("daily_tasks");
+  for (DailyTaskElementUI* row : DailyTasksUI::Instance()->Rows()) {
+    ExpectLaidOut(row->gameObject(), {"Title", "Bar", "Reward", "Button"});
+  }
+}
+
+TEST_P(ProgressionScreenshots, TheEventsListAndTheChallengeScreenInEveryState) {
+  Join(0, 3, 1);  // ROOKIE on the way
+  Events().UnlockChallenge(2);  // GOLD open, not joined; PARTY and EPIC locked
+  Join(4, 10, 1);  // ROCKER finished
+  Join(7, 1, 0);
+  ASSERT_NE(EventsUI::ShowUI(), nullptr);
+  Settle();
+  Shoot("events_common");
+  for (EventChallengeElementUI* entry : EventsUI::Instance()->Entries()) {
+    ExpectLaidOut(entry->gameObject(), {"Title", "Description", "TotalReward", "Enter", "Unlock"});
+  }
+  EventsUI::Instance()->ShowView("Special");
+  harness.Step();
+  Shoot("events_special");
+  EventsUI::Instance()->ShowView("Live");
+  harness.Step();
+  Shoot("events_live");
+  EventsUI::Instance()->Close();
+  Settle();
+
+  ShowChallenge(0, "challenge_on_the_way");
+  ShowChallenge(2, "challenge_paid_join");
+  ShowChallenge(4, "challenge_finished");
+  Join(1, 0, 2);  // PARTY lost before a win
+  ShowChallenge(1, "challenge_lost");
+
+  ASSERT_NE(ChallengeUI::ShowUI(8), nullptr);  // MASTERS, with a reward mark opened
+  Settle();
+  std::vector<engine::GameObject*> marks;
+  engine::GameObject* bar = ChallengeUI::Instance()->gameObject().Find("Panel/BarBack");
+  ASSERT_NE(bar, nullptr);
+  for (std::size_t i = 0; i < bar->ChildCount(); ++i) {
+    engine::GameObject* child = bar->Child(i);
+    if (child->Name() == "RewardMark" && child->ActiveSelf()) marks.push_back(child);
+  }
+  ASSERT_EQ(marks.size(), 3u);
+  harness.Tap(engine::Harness::CentreOf(*marks.back()));
+  harness.Step();
+  Shoot("challenge_reward_mark");
+  ExpectLaidOut(*marks.back(), {"Reward"});
+}
+
+TEST_P(ProgressionScreenshots, TheRewardPopupOfEmoticons) {
+  ChallengeInfo bestie = *CatalogueChallenge(6);
+  bestie.Wins = 10;
+  ChallengeRewardPopup* popup = ChallengeRewardPopup::ShowUI();
+  ASSERT_NE(popup, nullptr);
+  popup->PayFinalReward(CalculateEarned(bestie));
+  Settle();
+  Shoot("challenge_reward_emoticons");
+  ExpectLaidOut(popup->gameObject(), {"Panel/Title", "Panel/Reward", "Panel/Close"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgressionScreenshots, ::testing::ValuesIn(testing::kShotSizes), testing::SizeName);
+
+}  // namespace
+}  // namespace quorrel

@@ -1,0 +1,88 @@
+#include "progression/events/EventChallengeElementUI.h"
+
+#include <string>
+
+#include "common/AnalyticsController.h"
+#include "common/StringFormatMethods.h"
+#include "economy/EconomyHooks.h"
+#include "economy/wallet/Global.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "progression/ProgressSave.h"
+#include "progression/events/ChallengeUI.h"
+#include "progression/events/EventsHandler.h"
+#include "economy/rewards/RewardElementUI.h"
+#include "progression/RewardSlot.h"
+#include "shell/sound/SoundController.h"
+
+namespace quorrel {
+
+namespace {
+
+void SetText(engine::GameObject& root, std::string_view path, const std::string& text) {
+  engine::GameObject* object = root.Find(path);
+  if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->text = text;
+}
+
+}  // namespace
+
+void EventChallengeElementUI::Awake() {
+  for (const char* name : {"Enter", "Unlock"}) {
+    engine::GameObject* control = gameObject().Find(name);
+    auto* button = control ? control->GetComponent<engine::Button>() : nullptr;
+    if (!button) continue;
+    button->AddPressDownListener([] { SoundController::ButtonClick(); });
+    button->AddClickListener([this, control] { OnButton(*control); });
+  }
+}
+
+void EventChallengeElementUI::OnEnable() {
+  if (id_ >= 0) SetData(id_);
+}
+
+void EventChallengeElementUI::SetData(std::int32_t id) {
+  id_ = id;
+  const EventsHandler* events = EventsHandler::Instance();
+  const auto info = events ? events->GetChallengeInfo(id) : std::nullopt;
+  if (!info) return;  // no challenge by that id: nothing to show
+  engine::GameObject& root = gameObject();
+  SetText(root, "Title", info->Title);
+  SetText(root, "Description", info->Description);
+  engine::GameObject* total = root.Find("TotalReward");
+  if (RewardElementUI* element = total ? RewardElementIn(*total) : nullptr) ShowBundle(*element, info->TotalReward);
+  SetText(root, "Enter/Label",
+          info->Entered ? "<color=#ffffff>PROGRESS: " + std::to_string(info->Wins) + "/" + std::to_string(info->TargetWin) +
+                              "</color>     ENTER"
+                        : "ENTER");
+  const bool locked = info->UnlockCost > 0 && !events->IsUnlocked(*info);
+  if (engine::GameObject* enter = root.Find("Enter")) enter->SetActive(!locked);
+  if (engine::GameObject* unlock = root.Find("Unlock")) unlock->SetActive(locked);
+  if (locked) SetText(root, "Unlock/Label", "UNLOCK - " + StringFormatMethods::CommaFormatted(info->UnlockCost));
+}
+
+void EventChallengeElementUI::OnButton(const engine::GameObject& control) {
+  if (control.Name() == "Enter") {
+    (void)ChallengeUI::ShowUI(id_);
+  } else if (control.Name() == "Unlock") {
+    Unlock();
+  }
+}
+
+void EventChallengeElementUI::Unlock() {
+  EventsHandler* events = EventsHandler::Instance();
+  const auto info = events ? events->GetChallengeInfo(id_) : std::nullopt;
+  if (!info || events->IsUnlocked(*info)) return;  // a second tap after the unlock pays nothing
+  if (info->UnlockCost > 0 && !Global::DebitCurrency(CurrencyType::Cash, info->UnlockCost)) {
+    EconomyHooks::ShowTwoButtonPopup({.title = kNotEnoughCashTitle,
+                                       .message = kNotEnoughCashMessage,
+                                       .onYes = [] { EconomyHooks::OpenCurrencyScreen(CurrencyType::Cash); },
+                                       .onNo = {}});
+    return;
+  }
+  events->UnlockChallenge(id_);
+  AnalyticsController::LogEvent("ChallengeUnlocked_" + std::to_string(id_));
+  (void)SaveProgress();
+  SetData(id_);
+}
+
+}  // namespace quorrel
