@@ -2,6 +2,8 @@
 // a private chat server, with their invite links made and resolved by a real quorrel-cloud.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "accounts/cloud/CloudConnection.h"
 #include "multiplayer/lobby/MultiplayerInvitedUI.h"
 #include "server/cloud/testing/CloudTestServer.h"
@@ -25,7 +27,11 @@ class SocialOverServersTest : public testing::SocialPhones {
     const auto started = chat_.Start();
     ASSERT_TRUE(started.ok()) << started.error().message;
     UseRealServer(chat_);
-    cloud_ = std::make_unique<cloud::testing::CloudTestServer>(cloud::testing::Engine::Sqlite);
+    // This build's version and no news: no popup stands over the menu.
+    const auto config = chat_.Dir() / "remote-config.json";
+    std::ofstream(config) << R"({"Version": "1.2.0", "ForceUpdate": false, "IsNews": false})";
+    cloud_ = std::make_unique<cloud::testing::CloudTestServer>(cloud::testing::Engine::Sqlite,
+                                                               std::vector<std::string>{"--config-file", config.string()});
     const std::string address = cloud_->Url("");
     beforeStart_ = [address](engine::Device& device) { device.Settings().SetString(kCloudServerSetting, address); };
   }

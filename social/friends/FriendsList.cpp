@@ -9,11 +9,6 @@ namespace quorrel {
 
 std::vector<std::string> LoadFriends() { return LoadUserIdList(kFriendsKey); }
 
-bool IsFriend(const std::string& userId) {
-  const auto friends = LoadFriends();
-  return std::find(friends.begin(), friends.end(), userId) != friends.end();
-}
-
 bool AddFriend(const std::string& userId) {
   if (!IsValidUserId(userId)) return false;
   auto friends = LoadFriends();

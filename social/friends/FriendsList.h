@@ -9,7 +9,6 @@ namespace quorrel {
 inline constexpr const char* kFriendsKey = "Friends";
 
 std::vector<std::string> LoadFriends();
-bool IsFriend(const std::string& userId);
 // Adds the id unless it is there already (or not a valid id) and saves; true when added.
 bool AddFriend(const std::string& userId);
 // Has the connection follow the id's presence too (the finder and the live chat list it when it

@@ -96,6 +96,7 @@ TEST_F(FriendsTest, TheFinderListsFriendsWhileOnlineAndFreesTheirSlotWhenTheyLea
   }
   ASSERT_TRUE(RunUntil([&] { return FinderOf(host)->OnlineFriends.size() == 1; }, 5)) << "amy went offline";
   EXPECT_TRUE(room->Slots().ProfileAt(1).IsFree()) << "her slot is free again";
+  EXPECT_EQ(PopupTitle(host), MultiplayerFriendFinder::kFriendOfflineTitle) << "and the host is told why";
   {
     engine::DeviceScope scope(ben.device());
     ben.connection->DisconnectImmediately();

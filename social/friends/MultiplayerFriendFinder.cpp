@@ -10,6 +10,7 @@
 #include "multiplayer/LocalPlayer.h"
 #include "multiplayer/MultiplayerHandler.h"
 #include "multiplayer/seats/SeatProfileLook.h"
+#include "shell/screens/PopupUI.h"
 #include "shell/sound/SoundController.h"
 #include "social/friends/AddFriendUI.h"
 #include "social/friends/FriendsList.h"
@@ -166,6 +167,12 @@ void MultiplayerFriendFinder::OnUserStatusUpdate(const std::string& userId, int 
     const auto entry = std::find_if(OnlineFriends.begin(), OnlineFriends.end(),
                                     [&](const OnlineFriend& online) { return online.userId == userId; });
     if (entry == OnlineFriends.end()) return;
+    if (invitedHere_.erase(userId) > 0) {
+      // The host is told why the seat emptied rather than left waiting for an answer.
+      if (PopupUI* popup = PopupUI::ShowUI(PopupType::PopupTitleAndPhrase)) {
+        popup->SetData(kFriendOfflineTitle, ReadSeatProfile(entry->profile).name + " went offline.").DestroyAfter(kNoticeSeconds);
+      }
+    }
     if (entry->view) gameObject().GetWorld().Destroy(entry->view);
     OnlineFriends.erase(entry);
     if (OnlineFriends.empty()) {
@@ -265,6 +272,7 @@ SlotInviteSource MultiplayerFriendFinder::InviteSource() {
           [self](const std::string& userId, bool invited) {
             MultiplayerFriendFinder* finder = self.get();
             if (!finder) return;
+            if (invited) finder->invitedHere_.insert(userId);
             for (OnlineFriend& entry : finder->OnlineFriends) {
               if (entry.userId == userId) entry.invited = invited;
             }

@@ -8,6 +8,7 @@
 // with the large invite-link and add-friend buttons.
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class MultiplayerFriendFinder : public engine::Cloneable<MultiplayerFriendFinder
   static constexpr const char* noFriendsOnlineString = "NO FRIENDS ONLINE";
   static constexpr const char* friendAvailableString = "INVITE FRIENDS";
   static constexpr double kCheckAfterSeconds = 3;
+  static constexpr const char* kFriendOfflineTitle = "FRIEND OFFLINE";
+  static constexpr double kNoticeSeconds = 2;
 
   struct OnlineFriend {
     std::string userId;
@@ -73,6 +76,8 @@ class MultiplayerFriendFinder : public engine::Cloneable<MultiplayerFriendFinder
   engine::Routine CheckLater();
 
   engine::Text* friendInviteText_ = nullptr;
+  // Invited from this lobby: told about when they go offline (the slots free their seat first).
+  std::set<std::string> invitedHere_;
   std::vector<int> subscriptions_;
   bool started_ = false;
 };

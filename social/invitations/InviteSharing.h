@@ -6,8 +6,6 @@
 namespace quorrel {
 
 struct IntentShare {
-  static constexpr const char* kSubject = "Quorrel";
-  static constexpr const char* kChooserTitle = "Share Via";
   static constexpr const char* kDefaultText = "Play multiplayer @quorrel game with me.";
   static constexpr const char* kStorePage = "https://quorrel.example/store";
 

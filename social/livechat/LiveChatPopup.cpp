@@ -38,7 +38,8 @@ void LiveChatPopup::Awake() {
     input_ = field->GetComponent<engine::InputField>();
     if (input_) {
       input_->maxLength = static_cast<int>(kMaxInputLength);
-      input_->AddValueChangedListener([this](const std::string& text) { OnInputChanged(text); });
+      // The field keeps one line: Return ends the editing, and that sends.
+      input_->AddValueChangedListener([this](const std::string&) { AdjustInputHeight(); });
       input_->AddEndEditListener([this](const std::string&) { OnEndEdit(); });
     }
   }
@@ -165,16 +166,6 @@ void LiveChatPopup::Submit() {
   AdjustInputHeight();
   if (LiveChatHandler* handler = LiveChatHandler::Instance()) handler->SendLiveMessage(userId_, text, false);
   submitting_ = false;
-}
-
-void LiveChatPopup::OnInputChanged(const std::string& text) {
-  if (!text.empty() && text.back() == '\n') {
-    std::string flat = text;
-    std::erase_if(flat, [](char c) { return c == '\n' || c == '\r'; });
-    input_->SetTextWithoutNotify(flat);
-    Submit();
-  }
-  AdjustInputHeight();
 }
 
 void LiveChatPopup::OnEndEdit() {

@@ -52,7 +52,6 @@ class LiveChatPopup : public engine::Cloneable<LiveChatPopup, BaseUI<LiveChatPop
   void EnabledStateStep();
   void SetInputEnabled(bool enabled);
   void Submit();
-  void OnInputChanged(const std::string& text);
   void OnEndEdit();
   void AdjustInputHeight();
   engine::Routine ScrollToEnd();
