@@ -45,6 +45,10 @@ struct AppRun {
   CloudServerHandler& Server() { return *dynamic_cast<CloudServerHandler*>(ServerHandler::Instance()); }
 };
 
+// The game waits 3 s for its quit upload; a test machine under load may need longer, and what is
+// tested is that the changes go up, not how fast.
+constexpr double kQuitWaitOnALoadedMachine = 30;
+
 class AccountRestartFlow : public ::testing::TestWithParam<bool> {
  protected:
   std::string ServerSetting() {
@@ -67,7 +71,7 @@ TEST_P(AccountRestartFlow, ARememberedSignInIsFoundAtStartAndItsChangesGoUpAtQui
     ASSERT_TRUE(run.RunUntil([&] { return result.has_value() && run.Server().IsCloudStateKnown(); }));
     ASSERT_EQ(result, ResponseType::Success);
     uid = run.Server().UserId();
-    FinishAccountWorkBeforeQuit();
+    FinishAccountWorkBeforeQuit(kQuitWaitOnALoadedMachine);
   }
   {
     AppRun run(dataDir.Path(), setting);
@@ -75,9 +79,10 @@ TEST_P(AccountRestartFlow, ARememberedSignInIsFoundAtStartAndItsChangesGoUpAtQui
     EXPECT_TRUE(run.Server().IsAuthenticated()) << "known before the menu opened";
     EXPECT_EQ(run.Server().UserId(), uid);
     ASSERT_TRUE(run.RunUntil([&] { return run.Server().HasDeviceChecked(); }));
-    EXPECT_EQ(PopupUI::Instance(), nullptr) << "nothing to ask";
+    EXPECT_EQ(PopupUI::Instance(), nullptr)
+        << "nothing to ask, but up is: " << (PopupUI::Instance() && PopupUI::Instance()->titleText ? PopupUI::Instance()->gameObject().Name() + " " + PopupUI::Instance()->titleText->text : "");
     ProfileHandler::Instance()->Profile().level = 12;
-    FinishAccountWorkBeforeQuit();
+    FinishAccountWorkBeforeQuit(kQuitWaitOnALoadedMachine);
   }
   AppRun run(dataDir.Path(), setting);
   std::optional<platform::cloud::CloudAnswer> read;

@@ -42,7 +42,10 @@ TEST_F(RewardPopupsTest, APopupPaysItsPrizeOnceWhenClosedAndTheNextWaitsForIt) {
   harness().Step();
   ASSERT_NE(RewardPopupUI::Instance(), nullptr);
   EXPECT_EQ(RewardPopupUI::Instance()->Ticket(), levelUp) << "one popup at a time, in order";
-  EXPECT_EQ(harness().Find("Description")->GetComponent<engine::Text>()->text, RewardPopups::LevelUpText(7));
+  engine::GameObject* shown = harness().Find("Description");
+  const engine::Text* description = shown ? shown->GetComponent<engine::Text>() : nullptr;
+  ASSERT_NE(description, nullptr);
+  EXPECT_EQ(description->text, RewardPopups::LevelUpText(7));
   EXPECT_EQ(Global::Coins(), coins) << "nothing is paid before Close";
 
   CloseShownPopup();

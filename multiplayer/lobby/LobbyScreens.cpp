@@ -1,5 +1,6 @@
 #include "multiplayer/lobby/LobbyScreens.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -63,6 +64,13 @@ void InstallMatchHooks(engine::Device& device) {
   MatchScreenHooks& hooks = device.Static<MatchScreenHooks>();
   hooks.askForPlayAgain = [] {
     if (MultiplayerDataController* match = MultiplayerDataController::Instance()) match->AskForPlayAgain();
+  };
+  hooks.hasAskedForPlayAgain = [](int seat) {
+    const MultiplayerDataController* match = MultiplayerDataController::Instance();
+    if (!match) return false;
+    return std::any_of(match->OnlinePlayers.begin(), match->OnlinePlayers.end(), [seat](const OnlinePlayerData& data) {
+      return data.localIndex == seat && data.hasAskedForPlayAgain;
+    });
   };
   hooks.openRematchScreen = [] { (void)PlayAgainUI::ShowUI(); };
   hooks.resetMatchProfiles = [] { GamePlayProfileHandler::Reset(); };

@@ -72,6 +72,22 @@ TEST_F(PlayAgainTest, WhenAllFourAskTheMasterDealsANewMatchInTheSameRoom) {
       const std::string status = TextOf(*four[k], "PlayAgainUI/Panel/Status");
       EXPECT_NE(status.find(PlayAgainUI::kWaiting), std::string::npos) << status;
     }
+    if (k == 0) {
+      // Still on its game-over screen, the next phone shows the first one's wish at its seat only.
+      engine::DeviceScope scope(four[1]->device());
+      const GameOverUI* over = GameOverUI::Instance();
+      ASSERT_NE(over, nullptr);
+      int asker = -1;
+      for (const OnlinePlayerData& seat : four[1]->data->OnlinePlayers) {
+        if (seat.userId == four[0]->userId) asker = seat.localIndex;
+      }
+      ASSERT_GT(asker, 0) << "another phone's seat";
+      for (int seat = 0; seat < 4; ++seat) {
+        const engine::GameObject* bubble = over->chatBubbles[static_cast<std::size_t>(seat)];
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(bubble->ActiveSelf(), seat == asker) << "seat " << seat;
+      }
+    }
   }
   ASSERT_TRUE(RunUntil([&] { return All(four, [](LobbyPhone& p) { return p.tableLoads == 2; }); }, 5));
   ASSERT_TRUE(RunUntil([&] { return All(four, Dealt); }, 20)) << "a new deal on every phone";

@@ -129,7 +129,9 @@ TEST_F(SlotHandlerTest, AnswersThatDoNotCountLeaveOrFreeTheSlot) {
     EXPECT_EQ(slot.IsPlaced(), c.placed);
     EXPECT_EQ(slot.IsFree(), c.slotFree);
     EXPECT_TRUE(confirmed.empty());
-    if (c.slotFree) EXPECT_EQ(marks.back(), "amy-") << "the friend's entry is not invited any more";
+    if (c.slotFree) {
+      EXPECT_EQ(marks.back(), "amy-") << "the friend's entry is not invited any more";
+    }
   }
 }
 

@@ -9,7 +9,6 @@
 #include "economy/wallet/Global.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/ProgressSave.h"
 #include "progression/ProgressionComponents.h"
@@ -34,12 +33,9 @@ RewardElementUI* ElementAt(engine::GameObject& root, std::string_view path) {
   return slot ? RewardElementIn(*slot) : nullptr;
 }
 
-// A button that cannot be pressed is drawn grey.
+// The renderer draws a button that cannot be pressed dim.
 void SetInteractable(engine::GameObject* object, bool interactable) {
   if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr) button->interactable = interactable;
-  if (auto* image = object ? object->GetComponent<engine::Image>() : nullptr) {
-    image->sprite = interactable ? "UI/Button_Green" : "UI/Button_Grey";
-  }
 }
 
 }  // namespace

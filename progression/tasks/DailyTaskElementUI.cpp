@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "economy/rewards/RewardElementUI.h"
 #include "progression/RewardSlot.h"
@@ -64,10 +63,7 @@ void DailyTaskElementUI::Redraw() {
   engine::GameObject* button = gameObject().Find("Button");
   auto* control = button ? button->GetComponent<engine::Button>() : nullptr;
   engine::Text* caption = TextOf(gameObject(), "Button/Label");
-  if (control) control->interactable = !task.IsPrizeCollected;
-  if (auto* image = button ? button->GetComponent<engine::Image>() : nullptr) {
-    image->sprite = task.IsPrizeCollected ? "UI/Button_Grey" : "UI/Button_Green";
-  }
+  if (control) control->interactable = !task.IsPrizeCollected;  // drawn dim once collected
   if (caption) {
     caption->text = task.IsPrizeCollected ? kCollectedCaption : task.IsComplete() ? kCollectCaption : authoredCaption_;
   }

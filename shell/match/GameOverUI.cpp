@@ -88,6 +88,7 @@ void GameOverUI::Awake() {
   winnerText = ComponentAt<engine::Text>(panel, "Winner");
   for (std::size_t seat = 0; seat < profiles.size(); ++seat) {
     profiles[seat] = ComponentAt<engine::Text>(panel, "Profiles/Profile" + std::to_string(seat) + "/Name");
+    chatBubbles[seat] = panel.Find("Profiles/Profile" + std::to_string(seat) + "/Ready");
   }
   vsObject = panel.Find("Profiles/VS");
   levelText = ComponentAt<engine::Text>(panel, "Level");
@@ -188,6 +189,16 @@ void GameOverUI::FillProfiles() {
     if (display) display->SetActive(player != nullptr);
     if (!player) continue;
     label->text = SeatName(*player);
+  }
+}
+
+void GameOverUI::UpdateReadyStatus() {
+  const MatchScreenHooks& hooks = MatchScreenHooks::Current();
+  const bool online = MatchSync::Current().IsMultiplayer() && !MatchSettings::Current().IsEventMatch;
+  for (std::size_t seat = 0; seat < chatBubbles.size(); ++seat) {
+    if (!chatBubbles[seat]) continue;
+    const bool asked = online && hooks.hasAskedForPlayAgain && hooks.hasAskedForPlayAgain(static_cast<int>(seat));
+    if (chatBubbles[seat]->ActiveSelf() != asked) chatBubbles[seat]->SetActive(asked);
   }
 }
 

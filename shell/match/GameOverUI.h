@@ -29,6 +29,7 @@ class GameOverUI : public engine::Cloneable<GameOverUI, FadingUI<GameOverUI>> {
   engine::Text* statusText = nullptr;                  // "Status"
   engine::Text* winnerText = nullptr;                  // "Winner": who won, when the local side lost
   std::array<engine::Text*, 4> profiles{};             // "Profile0".."Profile3", their "Name"
+  std::array<engine::GameObject*, 4> chatBubbles{};    // "Profile0".."Profile3", their "Ready"
   engine::GameObject* vsObject = nullptr;              // "VS"
   engine::Text* levelText = nullptr;                   // "Level"
   engine::Text* expText = nullptr;                     // "Exp"
@@ -51,6 +52,9 @@ class GameOverUI : public engine::Cloneable<GameOverUI, FadingUI<GameOverUI>> {
   // Fills the screen and pays the match.
   void SetData(bool isWin, std::int32_t points);
 
+  // Online, outside event challenges: the ready bubble of each seat that has asked for a rematch.
+  void UpdateReadyStatus();
+
   static std::string LevelLabel(std::int32_t level);
   static std::string ExperienceLabel(std::int32_t experience, std::int32_t target);
 
@@ -60,6 +64,8 @@ class GameOverUI : public engine::Cloneable<GameOverUI, FadingUI<GameOverUI>> {
  protected:
   void Awake() override;
   void Start() override;
+  // The others' wishes arrive at any time while the screen is up.
+  void Update() override { UpdateReadyStatus(); }
   void OnDestroy() override;
 
  private:

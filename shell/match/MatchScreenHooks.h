@@ -36,6 +36,8 @@ struct MatchScreenHooks {
   std::function<void()> resetMatchProfiles;
   // Online rematch: ask the others, and the screen that waits for their answers.
   std::function<void()> askForPlayAgain;
+  // Whether the player at this seat (0 is this device's) has asked for the rematch.
+  std::function<bool(int seat)> hasAskedForPlayAgain;
   std::function<void()> openRematchScreen;
 
   // Opens a reward popup; the routine ends when it has closed (empty: no popup).

@@ -31,7 +31,7 @@ CloudTestServer::CloudTestServer(Engine engine, std::vector<std::string> extraAr
   databaseUrl_ = engine == Engine::Sqlite ? "sqlite:" + (dir_.Path() / "cloud.sqlite").string()
                                           : "postgresql:" + PostgresCluster::Shared()->NewDatabase();
   std::ofstream(dir_.Path() / "chat.key") << kChatKey << "\n";
-  std::ofstream(dir_.Path() / "config.json") << R"({"Version": "1.3.0", "IsNews": true})";
+  std::ofstream(dir_.Path() / "config.json") << R"({"Version": "1.2.0"})";
   // A small password cost keeps tests quick under the sanitizers; one test checks the default.
   arguments_ = {"--database",      databaseUrl_,
                 "--outbox",        Outbox().string(),

@@ -33,9 +33,9 @@ std::vector<nlohmann::json> StoredEvents(const CloudTestServer& server) {
 TEST_P(ServicesTest, ConfigurationIsTheDefaultsUnderTheOperatorsValues) {
   const HttpAnswer config = Call("GET", "/v1/config");
   ASSERT_EQ(config.status, 200);
-  EXPECT_EQ(config.Json()["values"], (nlohmann::json{{"Version", "1.3.0"}, {"ForceUpdate", false},
-                                                      {"MaxLeaderboardPlayers", 50}, {"DefaultGameMode", 0},
-                                                      {"IsNews", true}}));
+  // The operator's file names the build's own version: games started against it are asked nothing.
+  EXPECT_EQ(config.Json()["values"], (nlohmann::json{{"Version", "1.2.0"}, {"ForceUpdate", false},
+                                                      {"MaxLeaderboardPlayers", 50}, {"DefaultGameMode", 0}}));
   EXPECT_EQ(Call("POST", "/v1/config").status, 405);
 }
 
