@@ -89,7 +89,8 @@ TEST_P(AccountRestartFlow, ARememberedSignInIsFoundAtStartAndItsChangesGoUpAtQui
   ASSERT_TRUE(run.RunUntil([&] { return run.Server().HasDeviceChecked(); }));
   run.Server().Client().ReadDocument("users", uid, [&](const platform::cloud::CloudAnswer& answer) { read = answer; });
   ASSERT_TRUE(run.RunUntil([&] { return read.has_value(); }));
-  EXPECT_EQ(read->body["fields"]["L"], "12");
+  ASSERT_TRUE(read->ok()) << read->status << " " << read->error << " " << read->body.dump();
+  EXPECT_EQ(read->body["fields"]["L"], "12") << read->body.dump();
   EXPECT_EQ(read->body["fields"]["N"], "Dee");
 }
 

@@ -612,6 +612,10 @@ void CloudServerHandler::OnApplicationQuit() {
 }
 
 engine::Routine CloudServerHandler::RunQuit() {
+  // A read of the account's data still in flight decides whether the changes may go up; the quit
+  // waits for it (the caller bounds the wait) rather than holding the changes back to the next run.
+  auto readDone = engine::WaitUntil([this] { return !fetchInFlight_; });
+  co_await readDone;
   ProfileHandler* profile = ProfileHandler::Instance();
   if (profile && LocalDataLoaded()) {
     if (hasDataConflict_) {
