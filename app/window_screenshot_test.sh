@@ -4,30 +4,8 @@
 # pile where the table puts them: bash window_screenshot_test.sh QUORREL
 set -uo pipefail
 quorrel="$1"
-for tool in Xvfb import convert identify; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (scripts/setup.sh installs xvfb, xauth and imagemagick)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb=""
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/testing/private_x_server.sh"
-start_private_x_server "$work" || { echo "FAIL: no X server"; exit 1; }
-export XDG_DATA_HOME="$work/data"
-# Under the leak checker: the X11, D-Bus and GL driver libraries that a window loads keep a few
-# allocations for the life of the process; the game's own code is leak-checked by the other tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+open_private_window_session import convert identify
 
 # "r,g b" of a pixel; black when the picture gives no colour there (an empty screen is grey).
 colour_at() {

@@ -3,29 +3,9 @@
 # opens as the last one left it (fullscreen, or the window's size). bash window_state_test.sh QUORREL
 set -uo pipefail
 quorrel="$1"
-for tool in Xvfb xdotool identify; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (scripts/setup.sh installs xvfb, xdotool and imagemagick)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb=""
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-
 source "$(dirname "$0")/testing/private_x_server.sh"
-start_private_x_server "$work" || fail "no X server"
-export XDG_DATA_HOME="$work/data"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+open_private_window_session xdotool identify
 
 # Runs the game for a few seconds and presses F11 once its window shows; the screenshot is the
 # window's own drawing at the end, so its size is the window's.

@@ -6,17 +6,9 @@
 set -euo pipefail
 quorrel="$(realpath "$1")"
 seconds="${2:-10}"
-work=$(mktemp -d)
-xvfb=""
-cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/../app/testing/private_x_server.sh"
-start_private_x_server "$work"
-export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data"
+open_private_window_session xdotool
+export SDL_AUDIODRIVER=dummy
 
 # share SCENE GOAL [TAP_X TAP_Y]: the window's CPU over the run after the first two seconds.
 share() {

@@ -1,8 +1,7 @@
 #include "platform/filter/TextFilter.h"
 
-#include <cstdint>
-
 #include "engine/core/Resources.h"
+#include "engine/core/Utf8.h"
 
 namespace platform::filter {
 
@@ -14,45 +13,6 @@ constexpr std::string_view kLatinExtendedA =
     "aaaaaa" "cccccccc" "dddd" "eeeeeeeeee" "gggggggg" "hhhh" "iiiiiiiiii" "ii" "jj" "kkk" "iiiiiiiiii"
     "nnnnnnnnn" "oooooo" "oo" "rrrrrr" "ssssssss" "tttttt" "uuuuuuuuuuuu" "ww" "yyy" "zzzzzz" "s";
 static_assert(kLatinExtendedA.size() == 0x80);
-
-// Decodes one UTF-8 sequence at text[at]; an invalid one gives U+FFFD and consumes one byte.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || at + length > text.size()) {
-    ++at;
-    return U'\uFFFD';
-  }
-  char32_t value = length == 1 ? lead : lead & (0x7Fu >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) {
-      ++at;
-      return U'\uFFFD';
-    }
-    value = (value << 6) | (byte(at + i) & 0x3F);
-  }
-  at += length;
-  return value;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 char FoldLatin1(char32_t c) {
   constexpr std::string_view kBase =  // U+00C0..U+00FF; "-" marks the two signs
@@ -118,7 +78,7 @@ std::string TextFilter::Fold(std::string_view text, bool symbolsAsLetters) {
   std::string out;
   std::size_t at = 0;
   while (at < text.size()) {
-    const char32_t c = NextCodePoint(text, at);
+    const char32_t c = engine::NextUtf8CodePoint(text, at);
     if (IsInvisible(c)) continue;
     char folded = 0;
     if (c >= 'A' && c <= 'Z') {
@@ -144,7 +104,7 @@ std::string TextFilter::Fold(std::string_view text, bool symbolsAsLetters) {
     } else if (folded != 0) {
       out += folded;
     } else {
-      AppendUtf8(out, c);  // a letter of another script, kept as it is
+      engine::AppendUtf8(out, c);  // a letter of another script, kept as it is
     }
   }
   return out;
