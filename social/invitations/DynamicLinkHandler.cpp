@@ -6,8 +6,21 @@
 #include "multiplayer/MultiplayerHandler.h"
 #include "shell/screens/PopupUI.h"
 #include "social/friends/FriendsList.h"
+#include "social/invitations/LinkHandOver.h"
 
 namespace quorrel {
+
+void DynamicLinkHandler::Awake() {
+  RegisterInstance(this);
+  StartRoutine(TakeHandedOverLinks());
+}
+
+engine::Routine DynamicLinkHandler::TakeHandedOverLinks() {
+  for (;;) {
+    if (auto url = TakeHandedOverLink(engine::CurrentDevice().DataDir())) OnDynamicLink(*url);
+    co_await engine::WaitForRealSeconds(kHandOverCheckSeconds);
+  }
+}
 
 void DynamicLinkHandler::GenerateDynamicLink(const std::string& userId, std::function<void(const std::string& link)> callback) {
   if (const auto known = generatedShortLinks.find(userId); known != generatedShortLinks.end()) {

@@ -4,7 +4,8 @@
 // opened with. Opening a friend's link adds them to "Friends" and exchanges details with them as
 // soon as the connection is up, so each is listed in the other's live chat and friend finder.
 // A link that is not ours, a code the backend does not know (any more) or the player's own link
-// tells the player so.
+// tells the player so. A link handed over by a second start of the game (LinkHandOver.h) is
+// taken from the data directory while the game runs.
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@ class DynamicLinkHandler : public engine::Cloneable<DynamicLinkHandler>, public 
   static constexpr const char* kUnknownLinkMessage = "This invite link does not exist or has expired.";
   static constexpr const char* kForeignLinkMessage = "This is not a Quorrel invite link.";
   static constexpr const char* kOwnLinkMessage = "This is your own invite link. Share it with your friends.";
+  static constexpr double kHandOverCheckSeconds = 0.5;
 
   InviteLinkSettings settings;
   std::string InviterUserId;
@@ -31,13 +33,14 @@ class DynamicLinkHandler : public engine::Cloneable<DynamicLinkHandler>, public 
   void OnDynamicLink(const std::string& url);
 
  protected:
-  void Awake() override { RegisterInstance(this); }
+  void Awake() override;
   void Update() override;
   void OnDestroy() override { ClearInstance(this); }
 
  private:
   void OnInviter(const std::string& userId);
   void Refuse(const char* message);
+  engine::Routine TakeHandedOverLinks();
 
   bool exchangePending_ = false;
 };
