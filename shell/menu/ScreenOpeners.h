@@ -11,7 +11,8 @@
 namespace quorrel {
 
 struct ScreenRequest {
-  // What the screen shows, where it takes a choice (the currency of the currency screen).
+  // What the screen shows, where it takes a choice (the currency of the currency screen; the
+  // event challenge of the team lobby).
   std::string argument;
   // Run by the screen when the player confirms (the lobbies start the match with it).
   std::function<void()> onConfirm;
