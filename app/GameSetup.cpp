@@ -14,6 +14,7 @@
 #include "shell/screens/ScreenComponents.h"
 #include "shell/sound/SoundComponents.h"
 #include "shell/sound/SoundController.h"
+#include "social/SocialSetup.h"
 
 namespace quorrel {
 
@@ -35,6 +36,7 @@ void SetUpDevice(engine::Device& device) {
   InstallProgressionHooks(device);
   InstallLeaderboardScreens(device);
   InstallAccountScreens(device);
+  InstallSocial(device);
 }
 
 void StartGame(engine::Device& device, const std::string& firstScene) {

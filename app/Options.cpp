@@ -104,6 +104,7 @@ std::string UsageText() {
          "  --cloud HOST:PORT    instead of --chat-key for --bot: sign in to that quorrel-cloud and play as\n"
          "                       its account, with the chat logins it hands out\n"
          "  --user ID            the player id of --bot (default: the device's identifier)\n"
+         "  --open-link URL      act on a friend's invite link once the game runs\n"
          "  --replay FILE        with --headless: rebuild a recorded match, print it as --autoplay does and\n"
          "                       fail when it does not come out as recorded\n"
          "  --replays DIR        keep the replays of the --autoplay matches under DIR/Replays\n"
@@ -249,6 +250,13 @@ engine::Result<AppOptions> ParseOptions(std::span<const std::string_view> args) 
        [&](std::string_view v) -> engine::Status {
          if (v.empty() || v.size() > 64 || !CheckUserId(v)) return engine::Error{"--user needs a usable player id"};
          options.user = std::string(v);
+         return {};
+       }},
+      {"--open-link",
+       [&](std::string_view v) -> engine::Status {
+         // Empty is what a desktop's link handler passes when the game is started without a link.
+         if (v.size() > 2048) return engine::Error{"--open-link needs a link of at most 2048 characters"};
+         options.openLink = std::string(v);
          return {};
        }},
       {"--width",

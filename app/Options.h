@@ -53,6 +53,7 @@ struct AppOptions {
   bool bot = false;
   std::optional<std::string> server;  // HOST:PORT; for --simulate-online also a list of cluster nodes
   std::string user;                   // empty: the device's identifier
+  std::string openLink;               // an invite link to act on once the game runs; empty: none
   bool seedGiven = false;
   // A recorded match to rebuild and print (app/replay/ReplayRun.h).
   std::optional<std::filesystem::path> replay;

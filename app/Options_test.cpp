@@ -46,6 +46,16 @@ TEST(OptionsTest, ReadsTheLocalNetworkDevices) {
   for (const auto& args : refused) EXPECT_FALSE(Parse(args)) << args.back();
 }
 
+TEST(OptionsTest, TakesAnInviteLinkAndAnEmptyOneFromALinkHandlerStartedWithout) {
+  const auto opened = Parse({"--open-link", "quorrel://invited/amy"});
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened.value().openLink, "quorrel://invited/amy");
+  const auto none = Parse({"--open-link="});
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none.value().openLink.empty());
+  EXPECT_FALSE(Parse({"--open-link", std::string(3000, 'x')}));
+}
+
 TEST(OptionsTest, DefaultsToAWindowOfLandscapeSizeAndAOneFrameScreenshot) {
   const auto none = Parse({});
   ASSERT_TRUE(none);

@@ -35,6 +35,10 @@ flock -n 9 || fail "the test could not take the data folder's lock"
 before=$(ls "$work/data/quorrel" | sort)
 expect 4 "another game is already running on the data directory $work/data/quorrel; close it first" --headless --seconds 2
 [ "$(ls "$work/data/quorrel" | sort)" = "$before" ] || fail "a second game touched the data folder"
+# A link opened meanwhile is left for the running game instead.
+expect 0 "the link was passed to the game already running" --open-link "quorrel://invited/amy"
+[ "$(cat "$work/data/quorrel/OpenedLink.txt" 2>/dev/null)" = "quorrel://invited/amy" ] || fail "the link was not left for the running game"
+rm -f "$work/data/quorrel/OpenedLink.txt"
 exec 9>&-
 expect 0 "" --headless --seconds 2
 

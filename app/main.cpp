@@ -16,6 +16,8 @@
 #include "app/online/OnlineBotRun.h"
 #include "app/simulate/OnlineSimulation.h"
 #include "app/GameSetup.h"
+#include "social/SocialSetup.h"
+#include "social/invitations/LinkHandOver.h"
 #include "shell/menu/Scenes.h"
 #include "app/HeadlessLoop.h"
 #include "app/PlayerServicesSetup.h"
@@ -115,6 +117,15 @@ int main(int argc, char** argv) {
   // Held to the end of the run: a second game on the same folder would save over this one's files.
   const std::filesystem::path dataDir = engine::DefaultDataDir();
   const auto lock = engine::DataDirLock::Acquire(dataDir);
+  if (!lock && !options.openLink.empty() && engine::DataDirLock::IsHeld(dataDir)) {
+    // A game runs on this folder already: it takes the link from there.
+    if (auto handed = quorrel::HandOverLink(dataDir, options.openLink); !handed) {
+      std::fprintf(stderr, "quorrel: the link could not be passed to the running game: %s\n", handed.error().message.c_str());
+      return 4;
+    }
+    std::printf("quorrel: the link was passed to the game already running\n");
+    return 0;
+  }
   if (!lock) {
     std::fprintf(stderr, "quorrel: %s\n", lock.error().message.c_str());
     return 4;
@@ -144,6 +155,10 @@ int main(int argc, char** argv) {
     }
   }
   quorrel::StartGame(device, options.scene.value_or(quorrel::kStartScene));
+  if (!options.openLink.empty()) {
+    engine::DeviceScope scope(device);
+    quorrel::OpenInviteLink(options.openLink);
+  }
   // Quitting keeps the player's progress.
   const auto quit = [&device](int exitCode) {
     engine::DeviceScope scope(device);

@@ -31,6 +31,14 @@ Result<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& dataDir) {
   return DataDirLock(fd);
 }
 
+bool DataDirLock::IsHeld(const std::filesystem::path& dataDir) {
+  const int fd = ::open((dataDir / kFileName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // also drops the shared lock taken when it was free
+  return held;
+}
+
 DataDirLock::DataDirLock(DataDirLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {

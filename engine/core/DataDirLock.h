@@ -16,6 +16,8 @@ class DataDirLock {
   // naming the directory. Holding the lock, it removes the temporary files that writes of a
   // process that died left behind.
   static Result<DataDirLock> Acquire(const std::filesystem::path& dataDir);
+  // True while a running game holds the lock of that directory.
+  static bool IsHeld(const std::filesystem::path& dataDir);
 
   DataDirLock(DataDirLock&& other) noexcept;
   DataDirLock& operator=(DataDirLock&& other) noexcept;

@@ -28,10 +28,12 @@ class DataDirLockTest : public ::testing::Test {
 };
 
 TEST_F(DataDirLockTest, OneHolderAtATimeUntilItLetsGo) {
+  EXPECT_FALSE(DataDirLock::IsHeld(dir));
   {
     auto held = DataDirLock::Acquire(dir);
     ASSERT_TRUE(held) << held.error().message;
     EXPECT_FALSE(OtherProcessGetsIt());
+    EXPECT_TRUE(DataDirLock::IsHeld(dir));
     const auto second = DataDirLock::Acquire(dir);
     ASSERT_FALSE(second);
     EXPECT_EQ(second.error().message,
@@ -39,7 +41,8 @@ TEST_F(DataDirLockTest, OneHolderAtATimeUntilItLetsGo) {
     DataDirLock moved = std::move(held).value();
     EXPECT_FALSE(OtherProcessGetsIt()) << "a moved lock is still held";
   }
-  EXPECT_TRUE(OtherProcessGetsIt());
+  EXPECT_FALSE(DataDirLock::IsHeld(dir));
+  EXPECT_TRUE(OtherProcessGetsIt()) << "looking took the lock";
   EXPECT_TRUE(DataDirLock::Acquire(dir));
 }
 

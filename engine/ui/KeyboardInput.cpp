@@ -32,9 +32,11 @@ void KeyboardInput::QueueKey(EditKey key) { queue_.push_back({true, key, {}}); }
 
 void KeyboardInput::Deliver() {
   backPressed_ = false;
+  enterPressed_ = false;
   while (!queue_.empty()) {
     const Event event = std::move(queue_.front());
     queue_.pop_front();
+    if (event.isKey && event.key == EditKey::Enter) enterPressed_ = true;
     InputField* field = focused_.get();
     if (!field) {
       // Typing with nothing focused goes nowhere; Escape then means "back".

@@ -28,6 +28,8 @@ class KeyboardInput {
   InputField* Focused() const { return focused_.get(); }
   // The back key went down during this frame with no input field focused.
   bool BackPressedThisFrame() const { return backPressed_; }
+  // Enter went down during this frame (an input field's end of editing by Enter, not by a tap away).
+  bool EnterPressedThisFrame() const { return enterPressed_; }
   // The window should collect text (and a phone show its keyboard) while this holds.
   bool WantsText() const { return focused_.get() != nullptr; }
 
@@ -43,6 +45,7 @@ class KeyboardInput {
   std::deque<Event> queue_;
   Ref<InputField> focused_;
   bool backPressed_ = false;
+  bool enterPressed_ = false;
   bool installed_ = false;
 };
 

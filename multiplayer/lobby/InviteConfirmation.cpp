@@ -72,6 +72,8 @@ void RefuseInvitation(const std::string& hostId) {
   if (MultiplayerHandler* connection = MultiplayerHandler::Instance()) connection->RejectInvite(hostId);
 }
 
+bool HasAcceptedInvitationFrom(const std::string& hostId) { return AcceptedHosts::Current().ids.contains(hostId); }
+
 void InstallInviteConfirmation(engine::Device& device) {
   engine::DeviceScope scope(device);
   AcceptedHosts& hosts = AcceptedHosts::Current();

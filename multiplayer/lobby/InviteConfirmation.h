@@ -16,6 +16,8 @@ namespace quorrel {
 // data is the invitation as it arrived (its "I" names the host, its "T" the room type).
 void AcceptInvitation(const nlohmann::json& data);
 void RefuseInvitation(const std::string& hostId);
+// True while this device has accepted the host's invitation and not refused it since.
+bool HasAcceptedInvitationFrom(const std::string& hostId);
 
 // Follows confirmations on this device from now on.
 void InstallInviteConfirmation(engine::Device& device);

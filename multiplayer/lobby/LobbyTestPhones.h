@@ -50,6 +50,7 @@ struct LobbyPhone {
   int tableLoads = 0;
   bool autoplay = false;  // the local seat plays at once, as a player who always presses play
   std::vector<nlohmann::json> invitations;
+  bool acceptsInvitations = true;  // off: the invitation popup waits for the player
 
   engine::Device& device() { return harness.device(); }
   bool OnTable() { return device().Scenes().ActiveSceneName() == kTableScene; }
@@ -78,9 +79,10 @@ class LobbyPhones : public ::testing::Test {
     phone.data = &carrier.AddComponent<MultiplayerDataController>();
     MultiplayerHandler::Events().OnInvitePopupEvent.Subscribe([&phone](const nlohmann::json& invitation) {
       phone.invitations.push_back(invitation);
-      AcceptInvitation(invitation);
+      if (phone.acceptsInvitations) AcceptInvitation(invitation);
     });
     device.Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
+    if (beforeStart_) beforeStart_(device);
     StartGame(device, kMenuScene);
     Run(0.5);
     {
@@ -167,6 +169,8 @@ class LobbyPhones : public ::testing::Test {
     };
   }
 
+  // Runs on each phone's device just before its game starts (settings such as the cloud server).
+  std::function<void(engine::Device&)> beforeStart_;
   platform::chat::InProcessChatService service_;
   std::optional<platform::chat::XmppClientOptions> xmppServer_;
   std::shared_ptr<platform::chat::SelfHostedTokenSource> xmppTokens_;

@@ -9,6 +9,7 @@
 #include "multiplayer/lobby/LobbyLook.h"
 #include "multiplayer/matchmaking/ChannelNames.h"
 #include "multiplayer/seats/LobbySeating.h"
+#include "multiplayer/seats/LobbyInviteHooks.h"
 #include "multiplayer/seats/MultiplayerSlotHandler.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "remote_content/localization/LocalizationSetter.h"
@@ -45,6 +46,7 @@ void MultiplayerCustomRoomUI::Awake() {
       root, [this](const engine::GameObject& control) { OnButtonPressed(control); },
       [](engine::GameObject&) { SoundController::ButtonClick(); });
   seats_.Show(*slotHandler_);
+  LobbyInviteHooks::Attach(root, *slotHandler_);
 }
 
 void MultiplayerCustomRoomUI::Start() {

@@ -8,6 +8,7 @@
 #include "multiplayer/lobby/MultiplayerCustomRoomUI.h"
 #include "multiplayer/lobby/MultiplayerJoiningUI.h"
 #include "multiplayer/matchmaking/MatchSearchController.h"
+#include "multiplayer/seats/LobbyInviteHooks.h"
 #include "multiplayer/seats/MultiplayerSlotHandler.h"
 #include "remote_content/localization/LocalizationSetter.h"
 #include "shell/menu/MainMenuUI.h"
@@ -41,6 +42,7 @@ void MultiplayerTeamUI::Awake() {
       root, [this](const engine::GameObject& control) { OnButtonPressed(control); },
       [](engine::GameObject&) { SoundController::ButtonClick(); });
   seats_.Show(*slotHandler_);
+  LobbyInviteHooks::Attach(root, *slotHandler_);
 }
 
 void MultiplayerTeamUI::Start() {
