@@ -35,6 +35,10 @@ class DynamicLinkHandler : public engine::Cloneable<DynamicLinkHandler>, public 
  protected:
   void Awake() override;
   void Update() override;
+  // Only an exchange that waits for the connection has per-frame work.
+  void AddWakeUp(engine::WakeUp& wake) const override {
+    if (exchangePending_) wake.NextFrame();
+  }
   void OnDestroy() override { ClearInstance(this); }
 
  private:
