@@ -18,16 +18,19 @@ namespace quorrel {
 
 namespace {
 
-// The online connection's own id comes from the linked social id, else the account, else the device.
 void ConnectOnline(bool forced) {
-  LocalPlayer& player = LocalPlayer::Current();
-  const ServerHandler* server = ServerHandler::Instance();
-  player.cloudUserId = server && server->IsAuthenticated() ? server->UserId() : "";
-  if (const ProfileHandler* profile = ProfileHandler::Instance()) player.socialId = profile->Profile().fbId;
+  UpdateLocalPlayerIds();
   if (MultiplayerHandler* connection = MultiplayerHandler::Instance()) connection->ConnectToServer(forced, {});
 }
 
 }  // namespace
+
+void UpdateLocalPlayerIds() {
+  LocalPlayer& player = LocalPlayer::Current();
+  const ServerHandler* server = ServerHandler::Instance();
+  player.cloudUserId = server && server->IsAuthenticated() ? server->UserId() : "";
+  if (const ProfileHandler* profile = ProfileHandler::Instance()) player.socialId = profile->Profile().fbId;
+}
 
 void AddAccountService(engine::GameObject& services) {
   AccountHooks& hooks = AccountHooks::Current();

@@ -265,6 +265,50 @@ TEST_F(ChallengeFlowTest, AMatchCutOffByARestartCountsAsLostAndTheFinishedChalle
   EXPECT_EQ(Challenge(), nullptr) << "nothing waits to be judged";
 }
 
+TEST_F(ChallengeFlowTest, AFriendsOrLiveChallengeMatchCutOffByARestartIsJudgedLostOnce) {
+  const struct {
+    std::int32_t id;
+    bool throughTheRoom;  // else started as the team lobby's confirmation starts it
+    bool stillJoined;     // a chance left after the loss
+  } cases[] = {{1, true, true}, {7, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("challenge " + std::to_string(c.id));
+    Launch();
+    EventsHandler& events = *EventsHandler::Instance();
+    events.UnlockChallenge(c.id);
+    ASSERT_TRUE(events.JoinChallengeInfo(*events.GetChallengeInfo(c.id)));
+    if (c.throughTheRoom) {
+      ASSERT_TRUE(SavePlayerProgress());
+      ASSERT_NE(ChallengeUI::ShowUI(c.id), nullptr);
+      harness->Advance(0.6);
+      StartMatch(/*throughTheRoom=*/true);
+    } else {
+      ASSERT_TRUE(events.StartChallengeMatch(c.id));
+    }
+    Quit();  // killed during the match
+
+    Launch(/*settle=*/0);
+    ASSERT_TRUE(harness->RunUntil([&] { return Challenge() && Challenge()->Id() == c.id; }, 5)) << "judged at the menu";
+    ASSERT_TRUE(harness->RunUntil([&] { return Judged(); }, 5));
+    harness->Advance(0.5);
+    const ChallengeInfo* judged = EventsHandler::Instance()->JoinedChallenge(c.id);
+    if (c.stillJoined) {
+      ASSERT_NE(judged, nullptr);
+      EXPECT_EQ(judged->Loses, 1);
+      EXPECT_TRUE(LossLit(0));
+    } else {
+      EXPECT_EQ(judged, nullptr) << "its one chance is gone";
+      EXPECT_EQ(TextAt(Screen(), "Panel/Collect/Label"), "CHALLENGE LOST");
+    }
+    Quit();
+    Launch();
+    EXPECT_EQ(Challenge(), nullptr) << "judged once";
+    const ChallengeInfo* after = EventsHandler::Instance()->JoinedChallenge(c.id);
+    EXPECT_EQ(after ? after->Loses : -1, c.stillJoined ? 1 : -1);
+    Quit();
+  }
+}
+
 TEST_F(ChallengeFlowTest, AFriendsChallengeIsUnlockedAndJoinedForItsPriceThenWonAndLostInItsRoomOfBots) {
   Launch();
   ASSERT_TRUE(TapWhenShown("Events"));

@@ -1,11 +1,13 @@
 // The game's own online connection, against a real chat server and a real quorrel-cloud that holds
-// its key: once a player is signed in, the account service's connect comes online under that
-// account, with a login the chat server accepted; settings that cannot work leave the game offline
-// and say why.
+// its key: every player comes online under an id the chat server accepted a signed login for
+// (a player who never signed in through an anonymous account made on the way, a player linked to
+// the social network under the social id); settings that cannot work leave the game offline and
+// say why.
 #include "app/OnlineWiring.h"
 
 #include <gtest/gtest.h>
 
+#include "accounts/profile/ProfileHandler.h"
 #include "accounts/screens/testing/AccountApp.h"
 #include "accounts/server/AccountHooks.h"
 #include "accounts/server/ServerHandler.h"
@@ -23,30 +25,117 @@ std::string LogTail(testing::AccountApp& app) {
   return tail;
 }
 
-TEST(OnlinePlayFlowTest, ASignedInPlayerLogsInToTheChatServerAsTheAccount) {
-  if (!platform::chat::LocalChatServer::Installed()) GTEST_SKIP() << "the chat server is not installed";
-  platform::chat::LocalChatServer chat;
-  ASSERT_TRUE(chat.Start().ok());
-  cloud::testing::CloudTestServer cloud(cloud::testing::Engine::Sqlite, {"--chat-key-file", chat.KeyFile().string()});
-  testing::AccountApp app(cloud.Process().BaseUrl(), {1280, 720}, chat.Address());
+bool Online() {
+  const MultiplayerHandler* connection = MultiplayerHandler::Instance();
+  return connection && connection->IsConnected();
+}
+
+// One chat server and one quorrel-cloud with its key for the whole binary; every test's player
+// is a fresh device, so its accounts are its own.
+class OnlinePlayFlowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!platform::chat::LocalChatServer::Installed()) return;
+    chat_ = new platform::chat::LocalChatServer();
+    if (!chat_->Start().ok()) return;
+    cloud_ = new cloud::testing::CloudTestServer(cloud::testing::Engine::Sqlite,
+                                                 {"--chat-key-file", chat_->KeyFile().string()});
+  }
+  static void TearDownTestSuite() {
+    delete cloud_;
+    delete chat_;
+    cloud_ = nullptr;
+    chat_ = nullptr;
+  }
+  void SetUp() override {
+    if (!cloud_) GTEST_SKIP() << "the chat server is not installed or did not start";
+  }
+
+  // Waits for the control, lets its screen slide or fade in, then taps it.
+  static bool TapWhenShown(testing::AccountApp& app, std::string_view control) {
+    if (!app.Await([&] { return app.harness.Find(control) != nullptr; }, 10)) return false;
+    app.harness.Advance(0.5);
+    return app.harness.Tap(control);
+  }
+  // The menu's online play: "MultiPlayer", then "Play" on the mode selection, which starts the search.
+  static bool StartOnlineSearch(testing::AccountApp& app) {
+    return TapWhenShown(app, "MultiPlayer") && TapWhenShown(app, "Play");
+  }
+
+  static platform::chat::LocalChatServer* chat_;
+  static cloud::testing::CloudTestServer* cloud_;
+};
+
+platform::chat::LocalChatServer* OnlinePlayFlowTest::chat_ = nullptr;
+cloud::testing::CloudTestServer* OnlinePlayFlowTest::cloud_ = nullptr;
+
+TEST_F(OnlinePlayFlowTest, AFreshGuestWhoStartsAnOnlineSearchComesOnlineUnderAnAnonymousAccount) {
+  testing::AccountApp app(cloud_->Process().BaseUrl(), {1280, 720}, chat_->Address());
   ASSERT_TRUE(app.menuShown);
   ServerHandler* server = ServerHandler::Instance();
-  ASSERT_NE(server, nullptr);
+  ASSERT_FALSE(server->IsAuthenticated()) << "a guest who never signed in";
+
+  ASSERT_TRUE(StartOnlineSearch(app));
+  ASSERT_TRUE(app.Await(Online)) << "the log ends:\n" << LogTail(app);
+  EXPECT_TRUE(server->IsAuthenticated());
+  EXPECT_EQ(MultiplayerHandler::Instance()->UserId, server->UserId()) << "the chat login is the new account's";
+  EXPECT_TRUE(app.Await([] { return !MultiplayerHandler::Instance()->RoomName.empty(); })) << "the search goes on";
+  EXPECT_FALSE(server->HasUserRegistered()) << "the profile still offers to register";
+}
+
+TEST_F(OnlinePlayFlowTest, ASignedInPlayerLogsInToTheChatServerAsTheAccount) {
+  testing::AccountApp app(cloud_->Process().BaseUrl(), {1280, 720}, chat_->Address());
+  ASSERT_TRUE(app.menuShown);
+  ServerHandler* server = ServerHandler::Instance();
   std::optional<ResponseType> signedIn;
   server->LoginAsGuest([&](ResponseType result) { signedIn = result; });
   ASSERT_TRUE(app.Await([&] { return signedIn.has_value(); }));
   ASSERT_EQ(*signedIn, ResponseType::Success);
   AccountHooks::Current().ConnectToServer(true);  // as a restart's check-in does
 
-  ASSERT_TRUE(app.Await([] {
-    const MultiplayerHandler* connection = MultiplayerHandler::Instance();
-    return connection && connection->IsConnected();
-  })) << "online; the log ends:\n" << LogTail(app);
-  EXPECT_TRUE(server->IsAuthenticated());
-  EXPECT_EQ(MultiplayerHandler::Instance()->UserId, server->UserId()) << "the chat login is the account's";
+  ASSERT_TRUE(app.Await(Online)) << "the log ends:\n" << LogTail(app);
+  EXPECT_EQ(MultiplayerHandler::Instance()->UserId, server->UserId());
 }
 
-TEST(OnlinePlayFlowTest, SettingsThatCannotWorkLeaveTheGameOfflineAndSayWhy) {
+TEST_F(OnlinePlayFlowTest, APlayerLinkedToTheSocialNetworkComesOnlineUnderTheSocialId) {
+  testing::AccountApp app(cloud_->Process().BaseUrl(), {1280, 720}, chat_->Address());
+  ASSERT_TRUE(app.menuShown);
+  std::optional<ResponseType> signedIn;
+  ServerHandler::Instance()->LoginAsFacebook([&](ResponseType result) { signedIn = result; });
+  ASSERT_TRUE(TapWhenShown(app, "Login"));
+  app.harness.Type("linked-player");
+  ASSERT_TRUE(app.harness.Tap("Password"));
+  app.harness.Type("network-password");
+  ASSERT_TRUE(app.harness.Tap("SignIn"));
+  ASSERT_TRUE(app.Await([&] { return signedIn.has_value(); }));
+  ASSERT_EQ(*signedIn, ResponseType::NewUser);
+  const std::string socialId = ProfileHandler::Instance()->Profile().fbId;
+  ASSERT_FALSE(socialId.empty());
+
+  ASSERT_TRUE(app.Await(Online)) << "the log ends:\n" << LogTail(app);
+  EXPECT_EQ(MultiplayerHandler::Instance()->UserId, socialId);
+}
+
+TEST_F(OnlinePlayFlowTest, AGuestWhoseSignInFailsIsToldAndComesOnlineAtTheNextTry) {
+  cloud::testing::CloudTestServer cloud(cloud::testing::Engine::Sqlite, {"--chat-key-file", chat_->KeyFile().string()});
+  testing::AccountApp app(cloud.Process().BaseUrl(), {1280, 720}, chat_->Address());
+  ASSERT_TRUE(app.menuShown);
+  cloud.Process().Kill();
+
+  ASSERT_TRUE(StartOnlineSearch(app));
+  ASSERT_TRUE(app.PopupShows("NO INTERNET"));
+  EXPECT_FALSE(ServerHandler::Instance()->IsAuthenticated());
+  EXPECT_FALSE(Online());
+  EXPECT_TRUE(app.harness.device().GetLog().Contains("no id the chat server logs in"));
+  app.Answer("Yes");
+
+  cloud.Restart();
+  ASSERT_TRUE(StartOnlineSearch(app));
+  ASSERT_TRUE(app.Await(Online)) << "the log ends:\n" << LogTail(app);
+  EXPECT_EQ(MultiplayerHandler::Instance()->UserId, ServerHandler::Instance()->UserId());
+}
+
+TEST(OnlinePlaySettingsTest, SettingsThatCannotWorkLeaveTheGameOfflineAndSayWhy) {
   const struct {
     const char* chatServer;
     bool withCloud;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accounts/cloud/CloudConnection.h"
+#include "app/online/ChatAccountStep.h"
 #include "app/online/CloudChatTokenSource.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +38,7 @@ void ConnectOnlinePlay(engine::Device& device) {
     auto client = platform::chat::NewServerChatClient(server, tokens);
     return client ? std::move(client.value()) : nullptr;
   };
+  connection.identityStep = MakeChatAccountStep();
   carrier.AddComponent<MultiplayerDataController>();
 }
 

@@ -3,7 +3,8 @@
 // ("host:port"), whose logins quorrel-cloud hands out to the signed-in account (so the setting
 // "CloudServer" must name it too: only that server holds the chat server's key). Without a chat
 // server the game plays offline and on the local network; the account service connects once a
-// player is signed in.
+// player is signed in, and a player who never signed in is signed in anonymously when online play
+// first connects.
 namespace engine {
 class Device;
 }

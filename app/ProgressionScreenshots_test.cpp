@@ -1,6 +1,9 @@
 // The tasks and events screens at the supported sizes, with tasks and challenges in each of their
 // states: below the target, complete, collected; locked, open, joined on the way, finished with a
-// prize, lost; and the prize popup of a challenge that pays emoticons.
+// prize, lost; the prize popup of a challenge that pays emoticons; and the statistics page, whose
+// challenge rows carry the challenges' titles.
+#include "accounts/screens/ProfileUI.h"
+#include "accounts/statistics/StatsHandler.h"
 #include "app/testing/ScreenShooter.h"
 #include "progression/events/ChallengeRewardPopup.h"
 #include "progression/events/EventCatalogue.h"
@@ -123,6 +126,40 @@ TEST_P(ProgressionScreenshots, TheRewardPopupOfEmoticons) {
   Settle();
   Shoot("challenge_reward_emoticons");
   ExpectLaidOut(popup->gameObject(), {"Panel/Title", "Panel/Reward", "Panel/Close"});
+}
+
+TEST_P(ProgressionScreenshots, TheStatisticsPageNamesItsChallengeRows) {
+  StatsHandler& stats = *StatsHandler::Instance();
+  stats.EventsStats[0] = {.played = 3, .won = 1};
+  stats.EventsStats[6] = {.played = 1200, .won = 0};
+  stats.EventsStats[9] = {.played = 2, .won = 2};
+  ProfileUI* screen = ProfileUI::ShowUI();
+  ASSERT_NE(screen, nullptr);
+  Settle();
+  ASSERT_TRUE(TapWhenShown("StatsView"));
+  Settle();
+  Shoot("statistics_challenges");
+  engine::GameObject* section = screen->gameObject().Find("Panel/Sections/StatsSection");
+  ASSERT_NE(section, nullptr);
+  const auto text = [&](const std::string& path) {
+    engine::GameObject* object = section->Find(path);
+    const engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
+    return label ? label->text : "<none>";
+  };
+  const struct {
+    int id;
+    const char* title;
+    const char* played;
+    const char* won;
+  } rows[] = {{0, "ROOKIE", "3", "1"}, {3, "EPIC", "-", "-"}, {6, "BESTIE", "1,200", "0"}, {9, "LEGENDS", "2", "2"}};
+  for (const auto& row : rows) {
+    const std::string name = "Challenge" + std::to_string(row.id);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(text(name + "/Title"), row.title);
+    EXPECT_EQ(text(name + "/Played"), row.played) << "no data keeps the placeholder";
+    EXPECT_EQ(text(name + "/Won"), row.won);
+    ExpectLaidOut(*section->Find(name), {"Title", "Played", "Won"});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ProgressionScreenshots, ::testing::ValuesIn(testing::kShotSizes), testing::SizeName);

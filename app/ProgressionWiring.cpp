@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "accounts/screens/StatsUI.h"
 #include "engine/core/Device.h"
+#include "progression/events/EventCatalogue.h"
 #include "progression/events/ChallengeLauncher.h"
 #include "progression/events/EventsUI.h"
 #include "progression/tasks/DailyTaskController.h"
@@ -17,9 +19,15 @@ void InstallProgressionHooks(engine::Device& device) {
   ScreenOpeners& openers = ScreenOpeners::Current();
   openers.Register(ScreenOpeners::kDailyTasks, [](const ScreenRequest&) { (void)DailyTasksUI::ShowUI(); });
   openers.Register(ScreenOpeners::kEvents, [](const ScreenRequest&) { (void)EventsUI::ShowUI(); });
+  // The statistics page names its challenge rows by the catalogue.
+  StatsUI::SetChallengeTitleSource([](int id) {
+    const ChallengeInfo* challenge = CatalogueChallenge(id);
+    return challenge ? challenge->Title : std::string();
+  });
   MenuHooks& hooks = MenuHooks::Current();
   hooks.isDailyTaskCompleted = DailyTaskController::IsAnyTaskCompleted;
   hooks.evaluateEventChallenge = CheckForChallenge;
+  hooks.playInvitedChallenge = PlayInvitedChallenge;
   // The day's tasks are drawn after the bonus and the gift are re-armed.
   hooks.onNewDay = [earlier = std::move(hooks.onNewDay)] {
     if (earlier) earlier();

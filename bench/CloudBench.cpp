@@ -138,8 +138,10 @@ BENCHMARK(MergeWrites)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// range(0): engine. 100 players, each on its own connection, add wins to one weekly board at once;
-// afterwards the board must hold every win (none lost, none doubled), and 100 reads time a read.
+// range(0): engine; range(1): handler threads. 100 players, each on its own connection, add wins
+// to one weekly board at once; afterwards the board must hold every win (none lost, none doubled),
+// and 100 reads time a read. A win waiting for its board's commit keeps its handler thread, so a
+// batch holds at most as many wins as there are threads.
 void LeaderboardWins(benchmark::State& state) {
   const Engine engine = state.range(0) == 0 ? Engine::Sqlite : Engine::Postgres;
   if (auto why = CloudTestServer::Unavailable(engine)) {
@@ -152,7 +154,7 @@ void LeaderboardWins(benchmark::State& state) {
   cloud::testing::TempDir configDir;
   const auto config = configDir.Path() / "config.json";
   std::ofstream(config) << R"({"MaxLeaderboardPlayers": 100})";
-  CloudTestServer server(engine, {"--workers", "16", "--config-file", config.string()});
+  CloudTestServer server(engine, {"--workers", std::to_string(state.range(1)), "--config-file", config.string()});
   std::vector<Session> sessions;
   for (int i = 0; i < kPlayers; ++i) sessions.push_back(server.Anonymous());
   for (auto _ : state) {
@@ -191,7 +193,12 @@ void LeaderboardWins(benchmark::State& state) {
     state.counters["read_p99_ms"] = Percentile(latencies, 0.99);
   }
 }
-BENCHMARK(LeaderboardWins)->Arg(0)->Arg(1)->ArgName("postgres")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LeaderboardWins)
+    ->ArgsProduct({{0, 1}, {16, 128}})
+    ->ArgNames({"postgres", "workers"})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // range(0): 0 SQLite, 1 PostgreSQL with the listener on a second server.
 void ListenerWakeUp(benchmark::State& state) {

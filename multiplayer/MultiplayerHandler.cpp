@@ -96,8 +96,10 @@ void MultiplayerHandler::RejectInvite(const std::string& userId) {
   AnalyticsController::LogEvent("InvitationRejected_" + ModeName());
 }
 
-void MultiplayerHandler::SendInviteResponseConfirmation(const std::string& userId) {
-  Json confirmation = ShortProfile();
+void MultiplayerHandler::SendInviteResponseConfirmation(const std::string& userId, const Json& extras) {
+  // The lobby's members never replace the confirmation's own.
+  Json confirmation = extras.is_object() ? extras : Json::object();
+  confirmation.update(ShortProfile());
   confirmation["T"] = GetCurrentRoomType();
   if (!RoomName.empty()) confirmation["R"] = RoomName;
   RespondUser(userId, V_Confirm, confirmation);

@@ -119,7 +119,9 @@ class MultiplayerHandler : public engine::Component, public engine::DeviceSingle
   // data is the invitation's payload: its "T" is echoed.
   void AcceptInvite(const std::string& userId, const Json& data);
   void RejectInvite(const std::string& userId);
-  void SendInviteResponseConfirmation(const std::string& userId);
+  // extras: members the lobby adds to the confirmation (the 2v2 lobby of an event challenge names
+  // it under "E").
+  void SendInviteResponseConfirmation(const std::string& userId, const Json& extras = Json::object());
   void SendReadyStatus(const std::string& userId, bool isReady);
   void SendSearchStartOrHostClosedCommand(const std::string& player, bool isStartOrClose);
   void SendTeamFormedCommand();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up this machine, builds everything and runs every test: once in an optimised build, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up this machine, builds everything and runs every test twice: once built by gcc with
+# optimisation, once built by clang under AddressSanitizer and UndefinedBehaviorSanitizer. The clang
+# tree also holds the fuzzers, which run 20 s each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,38 +11,29 @@ export SDL_AUDIODRIVER=dummy
 
 # Line tables (-g1) are all a failing test's backtrace needs; full debug information costs about a
 # third of the compile time and nothing here reads it.
-echo "== build (optimised)"
+echo "== build (gcc, optimised)"
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-echo "== tests (optimised)"
+echo "== tests (gcc, optimised)"
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
-echo "== build (sanitizers)"
-bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DQUORREL_SANITIZE=ON \
-  -DQUORREL_BUILD_BENCH=OFF
-echo "== tests (sanitizers)"
+# One sanitizer tree for the tests and the fuzzers alike: the second compiler sees every line, and
+# nothing is compiled a third time.
+echo "== build (clang, sanitizers, fuzzers)"
+CC=clang CXX=clang++ bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DQUORREL_SANITIZE=ON -DQUORREL_FUZZ=ON -DQUORREL_BUILD_BENCH=OFF
+echo "== tests (clang, sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600
 
-if command -v clang++ > /dev/null 2>&1; then
-  # The second compiler builds every library and the game as well as the fuzzers, so code that
-  # only one compiler accepts is caught here.
-  echo "== clang build (every library, the game, the fuzzers)"
-  mkdir -p build-fuzz
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-    -DQUORREL_FUZZ=ON \
-    -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF > build-fuzz/configure.log 2>&1 ||
-    { cat build-fuzz/configure.log; exit 1; }
-  cmake --build build-fuzz --parallel "$jobs"
-  echo "== fuzzers (20 s each)"
-  for fuzzer in build-fuzz/fuzz/*; do
-    [ -x "$fuzzer" ] || continue
-    name=$(basename "$fuzzer")
-    echo "-- $name"
-    if ! "$fuzzer" -max_total_time=20 -artifact_prefix=build-fuzz/ > "build-fuzz/$name.log" 2>&1; then
-      tail -n 40 "build-fuzz/$name.log"
-      echo "fuzzer $name failed; the input is in build-fuzz/"
-      exit 1
-    fi
-    tail -n 1 "build-fuzz/$name.log"
-  done
-fi
+echo "== fuzzers (20 s each)"
+for fuzzer in build-sanitize/fuzz/*; do
+  [ -x "$fuzzer" ] || continue
+  name=$(basename "$fuzzer")
+  echo "-- $name"
+  if ! "$fuzzer" -max_total_time=20 -artifact_prefix=build-sanitize/ > "build-sanitize/$name.log" 2>&1; then
+    tail -n 40 "build-sanitize/$name.log"
+    echo "fuzzer $name failed; the input is in build-sanitize/"
+    exit 1
+  fi
+  tail -n 1 "build-sanitize/$name.log"
+done

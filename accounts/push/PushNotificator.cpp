@@ -2,9 +2,12 @@
 
 #include <sodium.h>
 
+#include <chrono>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "accounts/cloud/CloudConnection.h"
+#include "accounts/time/HttpDate.h"
 #include "engine/core/Device.h"
 #include "engine/core/LogQuote.h"
 #include "engine/core/Ref.h"
@@ -44,6 +47,7 @@ void PushNotificator::Update() {
     registered_ = busy_ = sawSnapshot_ = false;
     version_.reset();
     lastMessage_ = 0;
+    registeredAtMs_ = std::numeric_limits<std::int64_t>::max();
     retryAt_ = 0;
   }
   if (uid_.empty() || busy_ || Now() < retryAt_) return;
@@ -65,6 +69,9 @@ void PushNotificator::Register() {
       return;
     }
     push->registered_ = true;
+    // The server's clock at registration divides earlier runs' messages from this run's.
+    const auto serverNow = ParseHttpDate(answer.date);
+    push->registeredAtMs_ = serverNow ? std::chrono::duration_cast<std::chrono::milliseconds>(serverNow->time_since_epoch()).count() : 0;
     engine::DeviceLog().Info("Received Registration Token: ");
   });
 }
@@ -96,6 +103,9 @@ void PushNotificator::Deliver(const nlohmann::json& fields) {
   const bool first = !sawSnapshot_;
   sawSnapshot_ = true;
   if (!fields.is_object()) return;
+  // Messages kept from before this run were meant for earlier runs; in the first look, only those
+  // sent since this run registered are new (the server's date has whole seconds, so the second of
+  // the registration counts as new).
   const auto messages = fields.find("messages");
   if (messages == fields.end() || !messages->is_array()) return;
   for (const auto& message : *messages) {
@@ -106,8 +116,9 @@ void PushNotificator::Deliver(const nlohmann::json& fields) {
     const std::int64_t n = number->get<std::int64_t>();
     if (n <= lastMessage_) continue;
     lastMessage_ = n;
-    // Messages kept from before this run were meant for earlier runs.
-    if (!first) engine::DeviceLog().Info("Received a new message from: " + engine::QuoteForLog(from->get<std::string>()));
+    const auto at = message.find("at");
+    const bool sentThisRun = at != message.end() && at->is_number_integer() && at->get<std::int64_t>() >= registeredAtMs_;
+    if (!first || sentThisRun) engine::DeviceLog().Info("Received a new message from: " + engine::QuoteForLog(from->get<std::string>()));
   }
 }
 

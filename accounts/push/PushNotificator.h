@@ -5,6 +5,7 @@
 // channel, the "push"/{uid} document that the operator's sends append to; each new one is logged
 // with its sender. Nothing else is done with either. Signing in to another account starts over.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -35,7 +36,8 @@ class PushNotificator : public engine::Cloneable<PushNotificator>, public engine
  private:
   void Register();
   void Listen();
-  // Logs the messages newer than the last one seen; the first snapshot only sets the mark.
+  // Logs the messages newer than the last one seen; of the first snapshot, only those sent since
+  // this run registered.
   void Deliver(const nlohmann::json& fields);
 
   std::string uid_;  // the account being served
@@ -45,6 +47,7 @@ class PushNotificator : public engine::Cloneable<PushNotificator>, public engine
   bool sawSnapshot_ = false;
   std::optional<std::int64_t> version_;
   std::int64_t lastMessage_ = 0;
+  std::int64_t registeredAtMs_ = std::numeric_limits<std::int64_t>::max();  // by the server's clock
   double retryAt_ = 0;
   std::uint64_t generation_ = 0;  // answers for an account no longer served are dropped
 };

@@ -1,8 +1,6 @@
 #include "accounts/screens/ProfileUI.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "accounts/cloud/CloudConnection.h"
 #include "accounts/profile/ProfileHandler.h"
 #include "accounts/screens/AccountPopups.h"
 #include "accounts/screens/AccountScreens.h"
@@ -26,8 +24,6 @@ namespace quorrel {
 
 namespace {
 
-constexpr const char* kBuiltInAdminEmail = "admin@quorrel.invalid";
-
 void SetActive(engine::GameObject& root, const char* path, bool active) {
   if (engine::GameObject* object = root.Find(path)) object->SetActive(active);
 }
@@ -35,11 +31,6 @@ void SetActive(engine::GameObject& root, const char* path, bool active) {
 void SetText(engine::GameObject& root, const char* path, const std::string& text) {
   engine::GameObject* object = root.Find(path);
   if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->text = text;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 bool IsBlank(const std::string& text) { return Trimmed(text).empty(); }
@@ -123,8 +114,26 @@ void ProfileUI::SetProfile() {
   SetActive(root, "Register", !registered);
   SetActive(root, "Login", registered && !signedIn);
   SetActive(root, "FBLink", registered && signedIn && !linked);
-  const std::string admin = engine::Device::Current().Settings().GetString(kAdminEmailSetting, kBuiltInAdminEmail);
-  SetActive(root, "Admin", signedIn && !IsBlank(profile.email) && Lower(Trimmed(profile.email)) == Lower(Trimmed(admin)));
+  CloudConnection* connection = CloudConnection::Instance();
+  const bool hasSession = signedIn && connection && connection->Client().Session();
+  const std::string uid = hasSession ? connection->Client().Session()->uid : "";
+  if (uid != adminAskedFor_) {
+    adminAskedFor_ = uid;
+    administrator_ = false;
+    if (!uid.empty()) AskWhetherAdministrator(uid);
+  }
+  SetActive(root, "Admin", !uid.empty() && administrator_);
+}
+
+void ProfileUI::AskWhetherAdministrator(const std::string& uid) {
+  engine::Ref<ProfileUI> self = this;
+  CloudConnection::Instance()->Client().FetchAccount([self, uid](const platform::cloud::CloudAnswer& answer) {
+    ProfileUI* screen = self.get();
+    if (!screen || screen->adminAskedFor_ != uid) return;  // closed, or another account since
+    screen->administrator_ = answer.ok() && answer.body.is_object() && answer.body.contains("admin") &&
+                             answer.body.at("admin") == true;
+    if (screen->administrator_) screen->SetProfile();
+  });
 }
 
 bool ProfileUI::IsLoading() const {
@@ -174,7 +183,7 @@ void ProfileUI::OnButton(engine::GameObject& control) {
   } else if (name == "AvatarFrames" || name == "DeckBacks" || name == "Themes" || name == "Emoticons" || name == "QuickChat") {
     ScreenOpeners::Current().Open(name);
   } else if (name == "Admin") {
-    ScreenOpeners::Current().Open(kLeaderboardAdminScreen);
+    ScreenOpeners::Current().Open(ScreenOpeners::kLeaderboardAdmin);
   }
 }
 

@@ -2,7 +2,7 @@
 // The profile screen: the player's card, e-mail and shareable user id, the account actions that
 // fit the sign-in state (register, log in, link the social account, sign out, delete), rename,
 // the collection stores (avatars, frames, deck backs, themes, emoticons, messages), the statistics
-// page and, for the administrator's e-mail, the leaderboard administration.
+// page and, for the account the server names administrator, the leaderboard administration.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -14,10 +14,6 @@ class ProfileUI : public engine::Cloneable<ProfileUI, FadingUI<ProfileUI>> {
  public:
   static constexpr const char* kTemplatePath = "Prefabs/UI/Account/ProfileUI";
   static constexpr const char* kShareText = "Hi, Here is my user id for @quorrel - ";
-  // The engine setting that names the administrator's e-mail (the build's own when unset).
-  static constexpr const char* kAdminEmailSetting = "AdminEmail";
-  // The screen the administration button opens, registered by the leaderboards.
-  static constexpr const char* kLeaderboardAdminScreen = "LeaderboardAdmin";
 
   static ProfileUI* ShowUI();
 
@@ -42,11 +38,15 @@ class ProfileUI : public engine::Cloneable<ProfileUI, FadingUI<ProfileUI>> {
   void Delete();
   void LinkSocial();
   void ShareUserId();
+  // The administration button waits for the server's word on the signed-in account.
+  void AskWhetherAdministrator(const std::string& uid);
   void SetLoading(bool shown);
   void Close();
 
   int profileListener_ = 0;
   bool showsStats_ = false;
+  std::string adminAskedFor_;  // the account asked about; empty when signed out
+  bool administrator_ = false;
 };
 
 }  // namespace quorrel

@@ -573,7 +573,9 @@ engine::Routine CloudServerHandler::RunDeleteAccount(Callback done) {
 }
 
 bool CloudServerHandler::HasUserRegistered() const {
-  return isAuthenticated_ || !AppPrefs::GetString(ProfileHandler::kUserIdKey, "").empty();
+  // An anonymous account (made for online play) is still a guest's: it can register or sign in.
+  if (isAuthenticated_) return std::ranges::find(providers_, "anonymous") == providers_.end();
+  return !AppPrefs::GetString(ProfileHandler::kUserIdKey, "").empty();
 }
 
 bool CloudServerHandler::HasFacebookLinked() const {

@@ -192,6 +192,25 @@ TEST_P(CloudServerHandlerTest, AGuestsProgressBecomesTheNewAccountsDocument) {
   EXPECT_FALSE(phone.server->HasFacebookLinked());
 }
 
+TEST_P(CloudServerHandlerTest, AnAnonymousPlayerIsStillAGuestWhoseProgressGoesIntoTheRegisteredAccount) {
+  Phone phone(GetParam(), "anonymous");
+  ASSERT_EQ(phone.Request([&](auto done) { phone.server->LoginAsGuest(done); }), ResponseType::Success);
+  ASSERT_TRUE(phone.RunUntil(
+      [&] { return phone.server->HasDeviceChecked() && phone.Prefs("UserId") == phone.server->UserId(); }));
+  const std::string anonymousUid = phone.server->UserId();
+  EXPECT_FALSE(phone.server->HasUserRegistered()) << "the profile offers to register, as to any guest";
+  phone.SetLevel(9);  // progress made under the anonymous account
+
+  Register(phone, NewEmail());
+  EXPECT_NE(phone.server->UserId(), anonymousUid);
+  EXPECT_TRUE(phone.server->HasUserRegistered());
+  const nlohmann::json users = phone.Document("users");
+  ASSERT_TRUE(users.value("exists", false));
+  EXPECT_EQ(users["fields"]["L"], "9");
+  EXPECT_EQ(users["fields"]["N"], "Ann");
+  EXPECT_EQ(phone.profile->Profile().level, 9);
+}
+
 TEST_P(CloudServerHandlerTest, ARestartKeepsTheSignInAndUploadsOnlyTheChanges) {
   cloud::testing::TempDir dataDir;
   auto first = std::make_unique<Phone>(GetParam(), "first-run", dataDir.Path());

@@ -6,11 +6,12 @@
 namespace quorrel {
 
 void CloudChatTokenSource::RequestToken(std::string_view userId, Callback done) {
-  if (!client_->Session() || client_->Session()->uid != userId) {
-    refused_.emplace_back("chat tokens are only for the signed-in account's own id", std::move(done));
+  if (!client_->Session()) {
+    refused_.emplace_back("chat tokens are only for a signed-in account", std::move(done));
     return;
   }
-  client_->RequestChatToken([done, id = std::string(userId)](const platform::cloud::CloudAnswer& answer) {
+  const std::string id(userId);
+  client_->RequestChatToken(id, [done, id](const platform::cloud::CloudAnswer& answer) {
     if (!done) return;
     const std::string token = answer.ok() && answer.body.is_object() ? answer.body.value("token", "") : "";
     if (token.empty() || answer.body.value("userId", "") != id) {

@@ -1,7 +1,7 @@
 #pragma once
 // Chat login tokens from quorrel-cloud, which alone holds the chat server's key: the signed-in
-// account asks for a token for its own id. A token for any other id is refused here already, as
-// the server would refuse it.
+// account asks for a token for the id its connection uses. The server signs only the account's own
+// uid or the social id linked to it; without a session nothing is asked.
 #include <deque>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 // Chat logins from a real quorrel-cloud: the token for the signed-in account's own id is the one the
-// chat server checks with its key; any other id is refused without asking.
+// chat server checks with its key; the server refuses any other id, and nothing is asked without a
+// session.
 #include "app/online/CloudChatTokenSource.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,41 @@ TEST(DeviceTest, TheUniqueIdIsStableAndDoesNotExposeTheMachineId) {
   if (!raw.empty()) {
     EXPECT_EQ(id.find(raw.substr(0, 8)), std::string::npos);
   }
+}
+
+// A routine that owns a guard over its component's state, still waiting when the device goes away.
+struct GuardedWork : Cloneable<GuardedWork> {
+  bool busy = false;
+  std::shared_ptr<bool> guardRan = std::make_shared<bool>(false);
+  Routine Work() {
+    struct Guard {
+      GuardedWork& owner;
+      std::shared_ptr<bool> ran;
+      ~Guard() {
+        owner.busy = false;  // a freed component here is what the sanitizers catch
+        *ran = true;
+      }
+    } guard{*this, guardRan};
+    busy = true;
+    co_await WaitForRealSeconds(1000);
+  }
+};
+
+TEST(DeviceTest, RoutinesOfObjectsKeptAcrossScenesEndBeforeTheirComponentsAtTeardown) {
+  std::shared_ptr<bool> guardRan;
+  {
+    Harness harness;
+    DeviceScope scope(harness.device());
+    World& world = harness.device().GetWorld();
+    GameObject& kept = world.Create("Services");
+    world.KeepAcrossScenes(kept);
+    auto& work = kept.AddComponent<GuardedWork>();
+    guardRan = work.guardRan;
+    work.StartRoutine(work.Work());
+    harness.Step();
+    ASSERT_TRUE(work.busy);
+  }
+  EXPECT_TRUE(*guardRan);
 }
 
 TEST(DeviceTest, ClearedInstanceOnDestroy) {

@@ -7,8 +7,12 @@
 namespace engine {
 
 World::~World() {
-  // Tear down without lifecycle calls: the device is going away.
-  for (auto& component : components_) component = nullptr;
+  // Tear down without lifecycle calls: the device is going away. The routines of the objects kept
+  // across scenes end first, while what their frames' destructors touch is still alive.
+  for (auto& component : components_) {
+    if (component) scheduler_.StopAll(component);
+    component = nullptr;
+  }
   updatePass_.clear();
   roots_.clear();
 }

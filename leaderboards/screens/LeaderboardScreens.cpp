@@ -30,7 +30,7 @@ void OpenAdministration() {
   CloudConnection* connection = CloudConnection::Instance();
   if (!connection || !connection->Client().Session()) return;
   connection->Client().FetchAccount([](const platform::cloud::CloudAnswer& answer) {
-    if (answer.ok() && answer.body.is_object() && answer.body.value("admin", false) == true) {
+    if (answer.ok() && answer.body.is_object() && answer.body.contains("admin") && answer.body.at("admin") == true) {
       (void)AdminLeaderboardUI::ShowUI();
     } else {
       engine::DeviceLog().Warning("Leaderboards: the administration is for the administrator only");
@@ -43,7 +43,7 @@ void OpenAdministration() {
 void InstallLeaderboardScreens(engine::Device& device) {
   ScreenOpeners& openers = device.Static<ScreenOpeners>();
   openers.Register(ScreenOpeners::kLeaderboard, [](const ScreenRequest&) { (void)LeaderboardUI::ShowUI(); });
-  openers.Register(kAdminLeaderboardOpener, [](const ScreenRequest&) { OpenAdministration(); });
+  openers.Register(ScreenOpeners::kLeaderboardAdmin, [](const ScreenRequest&) { OpenAdministration(); });
   {
     engine::DeviceScope scope(device);
     CloudLeaderboardHandler::SetPrizeShower(ShowPrize);

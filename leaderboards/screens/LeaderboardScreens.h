@@ -8,9 +8,6 @@ class Device;
 
 namespace quorrel {
 
-// The administration screen's opener name (the profile screen's administration button).
-inline constexpr const char* kAdminLeaderboardOpener = "AdminLeaderboard";
-
 void InstallLeaderboardScreens(engine::Device& device);
 
 }  // namespace quorrel

@@ -17,7 +17,6 @@ namespace quorrel {
 
 namespace {
 
-constexpr std::int64_t kLargestMaxPlayers = 500;
 // A win that found no server is sent again after these many seconds, doubling up to the last.
 constexpr double kFirstRetrySeconds = 2;
 constexpr double kLongestRetrySeconds = 60;
@@ -53,7 +52,7 @@ std::string Quoted(const std::string& text) { return engine::QuoteForLog(text); 
 std::int32_t CloudLeaderboardHandler::MaxPlayers() { return engine::Device::Current().Static<MaxPlayersSlot>().value; }
 
 void CloudLeaderboardHandler::SetMaxPlayers(std::int64_t value) {
-  const bool usable = value >= 1 && value <= kLargestMaxPlayers;
+  const bool usable = IsUsableLeaderboardSize(value);
   if (!usable) engine::DeviceLog().Warning("Leaderboards: a board size of " + std::to_string(value) + " is not used");
   engine::Device::Current().Static<MaxPlayersSlot>().value = usable ? static_cast<std::int32_t>(value) : kDefaultMaxPlayers;
 }

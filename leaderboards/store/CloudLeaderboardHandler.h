@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "accounts/profile/UserData.h"
+#include "common/RemoteConfigKeys.h"
 #include "engine/core/Component.h"
 #include "engine/core/Singleton.h"
 #include "leaderboards/store/CloudLeaderboard.h"
@@ -33,7 +34,7 @@ class CloudLeaderboardHandler : public engine::Cloneable<CloudLeaderboardHandler
                                 public MatchObserver {
  public:
   static constexpr std::string_view kPrefsKey = "LeaderboardData";
-  static constexpr std::int32_t kDefaultMaxPlayers = 50;
+  static constexpr std::int32_t kDefaultMaxPlayers = static_cast<std::int32_t>(kDefaultLeaderboardPlayers);
 
   using ReadDone = std::function<void(const BoardRead&)>;
   // Shows the reward popup for a rank and calls closed once it is gone.

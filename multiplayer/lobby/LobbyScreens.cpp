@@ -48,7 +48,10 @@ void RegisterOpeners() {
     screen->Search().JoinRandomRoom();
   });
   openers.Register(ScreenOpeners::kTeamPairing, [](const ScreenRequest& request) {
-    if (MultiplayerTeamUI* screen = MultiplayerTeamUI::ShowUI()) screen->SetConfirmCallBack(request.onConfirm);
+    if (MultiplayerTeamUI* screen = MultiplayerTeamUI::ShowUI()) {
+      screen->SetConfirmCallBack(request.onConfirm);
+      screen->SetEventChallenge(request.argument);
+    }
   });
   openers.Register(ScreenOpeners::kRoomCard, [](const ScreenRequest& request) {
     if (auto* popup = MultiplayerCustomRoomCardPopup::ShowUI()) popup->SetOnSuccessCallback(request.onConfirm);

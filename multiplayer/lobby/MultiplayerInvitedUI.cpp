@@ -11,11 +11,13 @@
 #include "multiplayer/lobby/InviteConfirmation.h"
 #include "multiplayer/lobby/LobbyLook.h"
 #include "multiplayer/lobby/MultiplayerJoiningUI.h"
+#include "multiplayer/lobby/MultiplayerTeamUI.h"
 #include "multiplayer/matchmaking/ChannelNames.h"
 #include "multiplayer/matchmaking/MatchSearchController.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/SeatList.h"
 #include "shell/menu/MainMenuUI.h"
+#include "shell/menu/MenuHooks.h"
 #include "shell/sound/SoundController.h"
 #include "table/match/MatchSettings.h"
 
@@ -28,6 +30,19 @@ using Json = nlohmann::json;
 void Ignore(const std::string& sender, const std::string& what) {
   engine::DeviceLog().Warning("Invited lobby: ignored " + what + " from \"" + engine::QuoteForLog(sender) +
                               "\", who is not the host");
+}
+
+// The event challenge a 2v2 host's confirmation names: one or two decimal digits, else none (the
+// events check the id itself).
+std::string EventChallengeOf(const Json& data) {
+  const Json challenge = data.value(MultiplayerTeamUI::kEventChallengeKey, Json());
+  if (challenge.is_null()) return {};
+  if (const std::string* id = challenge.get_ptr<const std::string*>();
+      id && !id->empty() && id->size() <= 2 && std::all_of(id->begin(), id->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return *id;
+  }
+  engine::DeviceLog().Warning("Invited lobby: the host's event challenge is unreadable; the match counts for none");
+  return {};
 }
 
 }  // namespace
@@ -121,6 +136,7 @@ void MultiplayerInvitedUI::SetData(const Json& data) {
   seats_.Show(0, LocalPlayerProfile());
   switch (MatchSettings::Current().Mode) {
     case GameMode::Default:
+      eventChallenge_ = EventChallengeOf(data);
       seats_.Show(2, hostProfile_);
       SetStatus(kPressReady, kReady, true);
       break;
@@ -169,11 +185,14 @@ void MultiplayerInvitedUI::OnSearchStart(const std::string& sender) {
   matchStarting_ = true;
   const std::string host = inviterUserId_;
   const Json profile = hostProfile_;
-  CloseWith([host, profile] {
+  CloseWith([host, profile, challenge = eventChallenge_] {
     MultiplayerJoiningUI* search = MultiplayerJoiningUI::ShowUI();
     if (!search) return;
-    search->SetConfirmCallBack([] {
-      if (MainMenuUI* menu = MainMenuUI::Instance()) menu->LoadMultiplayerScene();
+    search->SetConfirmCallBack([challenge] {
+      MainMenuUI* menu = MainMenuUI::Instance();
+      if (!menu) return;
+      if (const auto& play = MenuHooks::Current().playInvitedChallenge; play && !challenge.empty()) play(challenge);
+      menu->LoadMultiplayerScene();
     });
     search->Search().JoinInvitedRoom(host, profile);
   });

@@ -72,6 +72,7 @@ class MultiplayerInvitedUI : public engine::Cloneable<MultiplayerInvitedUI, Fadi
   engine::Button* readyButton_ = nullptr;
   std::string inviterUserId_;
   nlohmann::json hostProfile_;
+  std::string eventChallenge_;  // the host's event challenge, "" for none
   bool isReady_ = false;
   bool loadSceneCommandReceived_ = false;
   bool closing_ = false;

@@ -53,6 +53,11 @@ void MultiplayerTeamUI::OnDestroy() {
   if (auto action = std::exchange(onDestroyAction_, {})) action();
 }
 
+void MultiplayerTeamUI::SetEventChallenge(const std::string& challengeId) {
+  slotHandler_->confirmationExtras = nlohmann::json::object();
+  if (!challengeId.empty()) slotHandler_->confirmationExtras[kEventChallengeKey] = challengeId;
+}
+
 void MultiplayerTeamUI::OnReadyStatusChange(bool ready) {
   if (startButtonText_) startButtonText_->text = ready ? MultiplayerCustomRoomUI::kStart : MultiplayerCustomRoomUI::kNotReady;
   if (startButton_) startButton_->interactable = ready;

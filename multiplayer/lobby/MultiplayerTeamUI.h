@@ -18,6 +18,8 @@ class MultiplayerSlotHandler;
 class MultiplayerTeamUI : public engine::Cloneable<MultiplayerTeamUI, FadingUI<MultiplayerTeamUI>> {
  public:
   static constexpr const char* kTemplatePath = "Prefabs/UI/Multiplayer/MultiplayerTeam2v2";
+  // The member of the partner's confirmation that names the event challenge the pair plays.
+  static constexpr const char* kEventChallengeKey = "E";
 
   static MultiplayerTeamUI* ShowUI();
 
@@ -25,6 +27,9 @@ class MultiplayerTeamUI : public engine::Cloneable<MultiplayerTeamUI, FadingUI<M
   MultiplayerTeamUI(const MultiplayerTeamUI& other) : engine::Cloneable<MultiplayerTeamUI, FadingUI<MultiplayerTeamUI>>(other) {}
 
   void SetConfirmCallBack(std::function<void()> action) { confirmCallback_ = std::move(action); }
+  // The lobby is an event challenge's (its id in decimal): the invited partner is told, so the
+  // partner's own joined challenge can count the match too. Empty: an ordinary 2v2 lobby.
+  void SetEventChallenge(const std::string& challengeId);
   void OnButtonPressed(const engine::GameObject& control);
   MultiplayerSlotHandler& Slots() { return *slotHandler_; }
 

@@ -10,7 +10,8 @@ using platform::chat::CanonicalName;
 using platform::chat::SubscribeResult;
 
 ChatServiceHandler::ChatServiceHandler(const ChatServiceHandler& other)
-    : engine::Cloneable<ChatServiceHandler, ChatRoomConnection>(other), clientFactory(other.clientFactory) {}
+    : engine::Cloneable<ChatServiceHandler, ChatRoomConnection>(other), clientFactory(other.clientFactory),
+      identityStep(other.identityStep) {}
 
 void ChatServiceHandler::Update() {
   servicing_ = true;
@@ -40,6 +41,7 @@ void ChatServiceHandler::ConnectToServer(bool forcedReConnect, const std::string
   }
   if (reconnect_) StopRoutine(reconnect_);
   reconnect_ = {};
+  if (identifying_) StopRoutine(std::exchange(identifying_, {}));
   replacing_ = false;
   if (Client()) {
     Friends.clear();
@@ -49,19 +51,46 @@ void ChatServiceHandler::ConnectToServer(bool forcedReConnect, const std::string
   wasConnected_ = false;
   connecting_ = false;
   if (!clientFactory) return ConnectFailed("no chat service is configured");
-  SetClient(clientFactory());
-  if (!Client()) return ConnectFailed("the chat client could not be made");
-  ChooseUserId();
   region_ = region;
-  if (const engine::Status started = Connect(UserId, region); !started) return ConnectFailed(started.error().message);
+  // From here on the attempt is under way and watched, the identity step included.
   connecting_ = true;
-  StartRoutine(WatchConnectAttempt(++attempt_));
+  const int attempt = ++attempt_;
+  StartRoutine(WatchConnectAttempt(attempt));
+  if (!identityStep) return LogIn();
+  identifying_ = StartRoutine(IdentifyThenLogIn(attempt));
+}
+
+engine::Routine ChatServiceHandler::IdentifyThenLogIn(int attempt) {
+  engine::Status outcome = engine::Error{"the identity step gave no answer"};
+  co_await identityStep(outcome);
+  identifying_ = {};
+  if (attempt != attempt_ || !connecting_) co_return;
+  if (!outcome) {
+    connecting_ = false;
+    ConnectFailed("no id the chat server logs in: " + outcome.error().message);
+    co_return;
+  }
+  LogIn();
+}
+
+void ChatServiceHandler::LogIn() {
+  SetClient(clientFactory());
+  if (!Client()) {
+    connecting_ = false;
+    return ConnectFailed("the chat client could not be made");
+  }
+  ChooseUserId();
+  if (const engine::Status started = Connect(UserId, region_); !started) {
+    connecting_ = false;
+    return ConnectFailed(started.error().message);
+  }
 }
 
 engine::Routine ChatServiceHandler::WatchConnectAttempt(int attempt) {
   co_await engine::WaitForRealSeconds(kConnectTimeout);
   if (attempt != attempt_ || !connecting_) co_return;
   connecting_ = false;
+  if (identifying_) StopRoutine(std::exchange(identifying_, {}));
   if (Client()) Client()->SetListener(nullptr);
   SetClient(nullptr);
   ConnectFailed("the chat server did not answer in time");

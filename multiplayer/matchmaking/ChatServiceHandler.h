@@ -10,6 +10,10 @@
 // to is made again with a growing pause, and the room held is entered again, so that the master
 // restores this device's match. An attempt that fails raises
 // OnConnectFailedEvent; the caller decides whether to try again.
+//
+// A chat server that logs in only some ids (the game's own server takes logins signed for cloud
+// accounts) comes with an identity step: each attempt runs it first, and the own id is chosen once
+// it has made one the server will take.
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +28,8 @@ class ChatServiceHandler final : public engine::Cloneable<ChatServiceHandler, Ch
  public:
   using ClientFactory = std::function<std::unique_ptr<platform::chat::ChatClient>()>;
   using SubscribeCallback = std::function<void(const std::string& channel, platform::chat::SubscribeResult result)>;
+  // Sets its outcome to an error when the player has no id to log in with, and may wait for one.
+  using IdentityStep = std::function<engine::Routine(engine::Status& outcome)>;
 
   // Waits, in real seconds.
   static constexpr double kReconnectAfterDisconnect = 0.1;
@@ -37,6 +43,7 @@ class ChatServiceHandler final : public engine::Cloneable<ChatServiceHandler, Ch
   ChatServiceHandler(const ChatServiceHandler& other);
 
   ClientFactory clientFactory;
+  IdentityStep identityStep;  // empty: every id will do
   // One pending action for the next connection, and one pending callback for subscription results;
   // a later request replaces either.
   std::function<void()> onConnectEvent;
@@ -74,6 +81,8 @@ class ChatServiceHandler final : public engine::Cloneable<ChatServiceHandler, Ch
   void ConnectFailed(const std::string& reason);
   engine::Routine ConnectAfter(double seconds, bool forced, std::string region);
   engine::Routine WatchConnectAttempt(int attempt);
+  engine::Routine IdentifyThenLogIn(int attempt);
+  void LogIn();
   bool HoldsChannel() const;
 
   bool isDestroyed_ = false;
@@ -87,6 +96,7 @@ class ChatServiceHandler final : public engine::Cloneable<ChatServiceHandler, Ch
   // A connect asked for while the client is delivering its news is made once it has finished.
   std::function<void()> afterService_;
   engine::RoutineId reconnect_;
+  engine::RoutineId identifying_;
 };
 
 }  // namespace quorrel

@@ -321,6 +321,57 @@ TEST_F(SearchTest, AServerThatRefusesShowsTheNoInternetPopupAndARetryFindsTheMat
   EXPECT_EQ(ann.connection->RoomName, SearchChannelName(SearchKind::Singles, 1, "000"));
 }
 
+// An identity step that answers once its gate opens: with no error, or with the refusal.
+struct IdentityGate {
+  bool open = false;
+  std::string refusal;
+};
+engine::Routine PassGate(std::shared_ptr<IdentityGate> gate, engine::Status& outcome) {
+  auto opened = engine::WaitUntil([gate] { return gate->open; });
+  co_await opened;
+  outcome = gate->refusal.empty() ? engine::Status() : engine::Status(engine::Error{gate->refusal});
+}
+
+TEST_F(SearchTest, TheConnectionWaitsForTheIdentityStepAndASearchWithoutAnIdFailsVisibly) {
+  const struct {
+    const char* what;
+    double opensAfter;  // negative: never
+    const char* refusal;
+    bool connects;
+    const char* logged;
+  } cases[] = {
+      {"an id made on the way", 2, "", true, ""},
+      {"no id to be had", 0.5, "the sign-in failed", false, "no id the chat server logs in: the sign-in failed"},
+      {"a step that never answers", -1, "", false, "the chat server did not answer in time"},
+  };
+  int player = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    searchers_.clear();
+    auto gate = std::make_shared<IdentityGate>();
+    gate->refusal = c.refusal;
+    Searcher& ann = Add("ann" + std::to_string(++player));
+    ann.connection->identityStep = [gate](engine::Status& outcome) { return PassGate(gate, outcome); };
+    Search(ann);
+    if (c.opensAfter >= 0) {
+      Run(c.opensAfter);
+      EXPECT_FALSE(ann.connection->IsConnected()) << "nothing logs in before the step answered";
+      gate->open = true;
+    }
+    const bool answered = RunUntil([&] { return ann.connection->IsConnected() || !ann.popups.empty(); },
+                                   ChatServiceHandler::kConnectTimeout + 1);
+    ASSERT_TRUE(answered) << "the search neither connects nor hangs";
+    EXPECT_EQ(ann.connection->IsConnected(), c.connects);
+    if (c.connects) {
+      EXPECT_TRUE(RunUntil([&] { return !ann.connection->RoomName.empty(); }, 1)) << "the search goes on";
+    } else {
+      ASSERT_EQ(ann.popups.size(), 1u);
+      EXPECT_EQ(ann.popups[0].title, "NO INTERNET");
+      EXPECT_TRUE(ann.device->GetLog().Contains(c.logged));
+    }
+  }
+}
+
 TEST(WaitingText, CountsDownInWholeSecondsRoundedUp) {
   EXPECT_EQ(WaitingText(20, 0, 2.5, "."), "Waiting for players (Est: 23s) .");
   EXPECT_EQ(WaitingText(20, 19.9, 2, "..."), "Waiting for players (Est: 3s) ...");

@@ -135,7 +135,7 @@ void MultiplayerSlotHandler::OnInvitationResponse(const std::string& sender, con
     slot.showLoader = false;
     slot.showPlus = false;
     slot.profile = *profile;
-    if (MultiplayerHandler* connection = MultiplayerHandler::Instance()) connection->SendInviteResponseConfirmation(sender);
+    if (MultiplayerHandler* connection = MultiplayerHandler::Instance()) connection->SendInviteResponseConfirmation(sender, confirmationExtras);
     MatchSettings::Current().IsPlayingWithFriend = true;
     if (OnSlotInviteConfirm) OnSlotInviteConfirm(sender);
   } else {

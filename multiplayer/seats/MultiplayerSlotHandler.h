@@ -57,6 +57,8 @@ class MultiplayerSlotHandler : public engine::Cloneable<MultiplayerSlotHandler> 
   SlotInviteSource inviteSource;
   bool ignoreEmptySlots = false;
   bool hasPermanentBotsAsOpponents = false;
+  // Added to the confirmation an accepting friend gets (an object; empty adds nothing).
+  nlohmann::json confirmationExtras = nlohmann::json::object();
   std::function<void(bool ready)> OnReadyStatusChange;
   std::function<void(const std::string& userId)> OnSlotInviteConfirm;
   std::function<void()> onChanged;  // a slot changed: the lobby redraws

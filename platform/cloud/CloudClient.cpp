@@ -278,8 +278,8 @@ void CloudClient::SendEvents(const nlohmann::json& events, std::int64_t dropped,
        std::move(done));
 }
 
-void CloudClient::RequestChatToken(CloudCompletion done) {
-  Send({.method = "POST", .target = "/v1/chat/token", .body = nlohmann::json::object(), .authorised = true},
+void CloudClient::RequestChatToken(const std::string& userId, CloudCompletion done) {
+  Send({.method = "POST", .target = "/v1/chat/token", .body = {{"userId", userId}}, .authorised = true},
        std::move(done));
 }
 

@@ -128,8 +128,9 @@ class CloudClient {
   void FetchSocialPicture(const std::string& socialUserId, CloudCompletion done);
   // events: [{"name", "at"}]; dropped: how many the sender had to drop since its last batch.
   void SendEvents(const nlohmann::json& events, std::int64_t dropped, CloudCompletion done);
-  // {"token": "qt1.<uid>.<expiry>.<hmac>", "userId", "expiresAt"}
-  void RequestChatToken(CloudCompletion done);
+  // A chat login for userId (the account's uid or its linked social id; the server decides):
+  // {"token": "qt1.<userId>.<expiry>.<hmac>", "userId", "expiresAt"}
+  void RequestChatToken(const std::string& userId, CloudCompletion done);
 
   // The sign-in stand-ins' own logins: {"accessToken", "userId", "permissions"} / {"idToken"}.
   void StandInSocialLogin(const std::string& login, const std::string& password, CloudCompletion done);

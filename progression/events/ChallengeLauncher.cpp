@@ -1,6 +1,9 @@
 #include "progression/events/ChallengeLauncher.h"
 
+#include <charconv>
+
 #include "engine/core/Device.h"
+#include "engine/core/LogQuote.h"
 #include "multiplayer/lobby/MultiplayerCustomRoomUI.h"
 #include "progression/events/ChallengeUI.h"
 #include "progression/events/EventsHandler.h"
@@ -56,7 +59,7 @@ void StartMatch(std::int32_t id, EventGameType type) {
       settings.Mode = GameMode::Default;
       settings.AllowPause = false;
       settings.Is2v2 = true;
-      (void)ScreenOpeners::Current().Open(ScreenOpeners::kTeamPairing, {.argument = {}, .onConfirm = [id] { StartFromLobby(id); }});
+      (void)ScreenOpeners::Current().Open(ScreenOpeners::kTeamPairing, {.argument = std::to_string(id), .onConfirm = [id] { StartFromLobby(id); }});
       return;
   }
 }
@@ -68,6 +71,21 @@ void PlayChallenge(const ChallengeInfo& info) {
   GameModeSelectionUI* modes = GameModeSelectionUI::ShowUI(ModeType::GameTypeOnly);
   if (!modes) return;
   modes->onPlayCallback = [id = info.Id, type = info.EventType] { StartMatch(id, type); };
+}
+
+void PlayInvitedChallenge(const std::string& challengeId) {
+  EventsHandler* events = EventsHandler::Instance();
+  if (!events) return;
+  std::int32_t id = -1;
+  const char* end = challengeId.data() + challengeId.size();
+  const auto parsed = std::from_chars(challengeId.data(), end, id);
+  const ChallengeInfo* joined = parsed.ec == std::errc() && parsed.ptr == end ? events->JoinedChallenge(id) : nullptr;
+  if (!joined || joined->EventType != EventGameType::Live || joined->IsFinished()) {
+    engine::DeviceLog().Info("Events: the friend's match is for challenge \"" + engine::QuoteForLog(challengeId) +
+                             "\", which is not running here; it counts for no challenge");
+    return;
+  }
+  (void)events->StartChallengeMatch(id);
 }
 
 void CheckForChallenge() {

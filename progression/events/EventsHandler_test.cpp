@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/statistics/StatsHandler.h"
+#include "progression/events/ChallengeLauncher.h"
 #include "progression/events/ChallengeProgress.h"
 #include "progression/events/EventCatalogue.h"
 #include "progression/tasks/DailyTaskController.h"
@@ -116,6 +117,23 @@ TEST_F(EventsHandlerTest, TheSavedStateRoundTripsAndBadEntriesAreRepaired) {
   Events().SetEventsData(nullptr);
   EXPECT_TRUE(Events().challenges.empty());
   EXPECT_TRUE(Events().isFreeChallenge);
+}
+
+TEST_F(EventsHandlerTest, AFriendsMatchCountsOnlyForTheSameLiveChallengeRunningHere) {
+  for (const std::int32_t id : {1, 7, 8}) ASSERT_TRUE(Events().JoinChallengeInfo(*Events().GetChallengeInfo(id)));
+  Events().JoinedChallenge(8)->Loses = 1;  // lost, not yet collected
+  const struct {
+    const char* named;
+    bool plays;
+  } cases[] = {{"7", true}, {"1", false}, {"8", false}, {"9", false}, {"07x", false}, {"", false}, {"-1", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("named \"") + c.named + "\"");
+    EventsHandler::SetPlaying(false);
+    Events().activeChallengeId.reset();
+    PlayInvitedChallenge(c.named);
+    EXPECT_EQ(EventsHandler::IsPlaying(), c.plays);
+    EXPECT_EQ(Events().ActiveChallenge() != nullptr, c.plays);
+  }
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ struct MenuHooks {
   // the coming match is played with other devices.
   std::function<void()> consumeMatchMultipliers;
   std::function<void(bool isMultiplayer)> setMultiplayer;
+  // A 2v2 partner's match is about to load and its host plays it for an event challenge (the id
+  // as the host sent it): the partner's own joined challenge of that id counts it too.
+  std::function<void(const std::string& challengeId)> playInvitedChallenge;
 
   // Title bar: the wallet's current amounts (none = all zero).
   std::function<WalletAmounts()> walletAmounts;

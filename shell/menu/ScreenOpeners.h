@@ -11,7 +11,8 @@
 namespace quorrel {
 
 struct ScreenRequest {
-  // What the screen shows, where it takes a choice (the currency of the currency screen).
+  // What the screen shows, where it takes a choice (the currency of the currency screen; the
+  // event challenge of the team lobby).
   std::string argument;
   // Run by the screen when the player confirms (the lobbies start the match with it).
   std::function<void()> onConfirm;
@@ -28,6 +29,7 @@ class ScreenOpeners {
   static constexpr std::string_view kCustomRoom = "CustomRoom";
   static constexpr std::string_view kLanModeSelection = "LanModeSelection";
   static constexpr std::string_view kLeaderboard = "Leaderboard";
+  static constexpr std::string_view kLeaderboardAdmin = "AdminLeaderboard";  // for the administrator only
   static constexpr std::string_view kEvents = "Events";
   static constexpr std::string_view kDailyTasks = "DailyTasks";
   static constexpr std::string_view kDailyBonus = "DailyBonus";  // today's reward

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/LeaderboardPeriods.h"
+#include "common/RemoteConfigKeys.h"
 #include "server/cloud/api/BoardPlacement.h"
 #include "server/cloud/api/RequestChecks.h"
 #include "server/cloud/api/Routes.h"
@@ -15,8 +16,6 @@ namespace cloud {
 
 namespace {
 
-constexpr std::size_t kDefaultMaxPlayers = 50;
-constexpr std::size_t kLargestBoard = 1000;
 constexpr std::size_t kMaxProfileText = 256;
 // Server-only, out of the clients' reach (the document rules know no such collection).
 constexpr std::string_view kPrizeCollection = "leaderboard_prizes";
@@ -39,8 +38,8 @@ std::optional<nlohmann::json> StoredPlayers(const StoredDocument& document) {
 std::size_t MaxPlayers(const ApiContext& context) {
   const auto& config = context.Settings().remoteConfig;
   const auto value = config.find("MaxLeaderboardPlayers");
-  if (value == config.end() || !value->is_number_unsigned()) return kDefaultMaxPlayers;
-  return std::clamp<std::size_t>(value->get<std::size_t>(), 1, kLargestBoard);
+  const bool usable = value != config.end() && value->is_number_integer() && quorrel::IsUsableLeaderboardSize(value->get<std::int64_t>());
+  return static_cast<std::size_t>(usable ? value->get<std::int64_t>() : quorrel::kDefaultLeaderboardPlayers);
 }
 
 bool IsShortScalar(const nlohmann::json& value) {

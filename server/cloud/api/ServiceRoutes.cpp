@@ -198,17 +198,28 @@ ApiResponse Events(ApiContext& context, const ApiRequest& request) {
   return response;
 }
 
-// "qt1.<userId>.<expiry>.<hex HMAC-SHA256(key, "qt1.<userId>.<expiry>")>", for the caller alone.
+// "qt1.<userId>.<expiry>.<hex HMAC-SHA256(key, "qt1.<userId>.<expiry>")>". The id asked for
+// ("userId"; the caller's uid when none is named) must be the caller's uid or the social id linked
+// to the caller's account: the chat id of a linked player is the social id, and the link is the
+// server's own record, never the caller's word.
 ApiResponse ChatToken(ApiContext& context, const ApiRequest& request) {
   QUORREL_TAKE(caller, context.Authenticate(request));
+  QUORREL_TAKE(body, RequestJson(request));
+  auto asked = TextField(body, "userId", 64, false);
+  if (!asked) return ApiResponse::Fail(400, "invalid_request");
+  const Account& account = caller.account;
+  const std::string userId = asked.value().empty() ? account.uid : asked.value();
+  if (userId != account.uid && (account.socialId.empty() || userId != account.socialId)) {
+    return ApiResponse::Fail(403, "forbidden");
+  }
   if (context.Settings().chatKey.empty()) return ApiResponse::Fail(503, "chat_unavailable");
   const std::int64_t expiry = context.NowMs() / 1000 + context.Settings().chatTokenSeconds;
-  const std::string signedPart = "qt1." + caller.account.uid + "." + std::to_string(expiry);
+  const std::string signedPart = "qt1." + userId + "." + std::to_string(expiry);
   ApiResponse response = ApiResponse::Json(
       200, {{"token", signedPart + "." + HmacSha256Hex(context.Settings().chatKey, signedPart)},
-            {"userId", caller.account.uid},
+            {"userId", userId},
             {"expiresAt", expiry}});
-  response.uid = caller.account.uid;
+  response.uid = account.uid;
   return response;
 }
 

@@ -20,9 +20,6 @@ constexpr std::string_view kCountCollection = "leaderboard_counts";
 // A client sends one win of a board at a time and again only until it is answered, so a win id
 // sent again is always among a player's latest few of the period.
 constexpr std::size_t kRememberedWinIds = 64;
-// Attempts of one batch before a busy answer; each one that fails lost to a commit of another
-// server process on the same database.
-constexpr int kMaxAttempts = 200;
 
 struct Pending {
   BoardWin win;
@@ -65,7 +62,6 @@ void AnswerAll(const std::vector<Pending*>& batch, const ApiResponse& answer) {
 // One player's count as this batch moves it.
 struct Count {
   DocKey key;
-  std::int64_t version = 0;
   std::int64_t wins = 0;
   nlohmann::json ids = nlohmann::json::array();
   bool changed = false;
@@ -84,36 +80,36 @@ nlohmann::json StoredIds(const StoredDocument& document) {
   return document.exists && ids != document.fields.end() && ids->is_array() ? *ids : nlohmann::json::array();
 }
 
+DocKey CountKey(const DocKey& board, const std::string& uid) {
+  return {std::string(kCountCollection), board.collection + "-" + board.id + "-" + uid};
+}
+
+// The board and the counts of the batch's players, read under their locks, decide the writes:
+// the batch is one transaction, one commit, whatever its size.
 void ApplyBatch(ApiContext& context, const DocKey& board, const std::vector<Pending*>& batch, std::size_t maxPlayers) {
-  Storage& store = context.Store();
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    auto stored = store.ReadDocument(board);
-    if (!stored) return AnswerAll(batch, context.Internal("win", stored.error()).Response());
-    nlohmann::json players = nlohmann::json::array();
-    if (stored.value().exists) {
-      const auto found = stored.value().fields.find("players");
-      if (found == stored.value().fields.end() || !IsBoardList(*found)) {
-        return AnswerAll(batch, context.Internal("win", engine::Error{"malformed board " + board.Text()}).Response());
-      }
+  std::vector<DocKey> keys{board};
+  std::map<std::string, std::size_t> countIndex;  // uid -> position in keys
+  for (const Pending* pending : batch) {
+    if (countIndex.emplace(pending->win.uid, keys.size()).second) keys.push_back(CountKey(board, pending->win.uid));
+  }
+  nlohmann::json players = nlohmann::json::array();
+  std::vector<std::pair<std::int64_t, bool>> outcomes;  // wins, counted, by batch entry
+  auto place = [&](const std::vector<StoredDocument>& read) -> engine::Result<std::vector<DocWrite>> {
+    if (read[0].exists) {
+      const auto found = read[0].fields.find("players");
+      if (found == read[0].fields.end() || !IsBoardList(*found)) return engine::Error{"malformed board " + board.Text()};
       players = *found;
     }
     std::map<std::string, Count> counts;
-    std::vector<std::pair<std::int64_t, bool>> outcomes;  // wins, counted, by batch entry
     bool placed = false;
-    std::optional<engine::Error> failure;
     for (const Pending* pending : batch) {
       const BoardWin& win = pending->win;
       auto count = counts.find(win.uid);
       if (count == counts.end()) {
-        const DocKey key{std::string(kCountCollection), board.collection + "-" + board.id + "-" + win.uid};
-        auto read = store.ReadDocument(key);
-        if (!read) {
-          failure = read.error();
-          break;
-        }
+        const StoredDocument& stored = read[countIndex.at(win.uid)];
         // A board written before the server kept counts may know more wins than the count.
-        const std::int64_t wins = std::max(StoredWins(read.value()), WinsOnBoard(players, win.uid));
-        count = counts.emplace(win.uid, Count{key, read.value().version, wins, StoredIds(read.value()), false}).first;
+        const std::int64_t wins = std::max(StoredWins(stored), WinsOnBoard(players, win.uid));
+        count = counts.emplace(win.uid, Count{keys[countIndex.at(win.uid)], wins, StoredIds(stored), false}).first;
       }
       if (count->second.Knows(win.winId)) {
         outcomes.emplace_back(count->second.wins, false);
@@ -127,34 +123,25 @@ void ApplyBatch(ApiContext& context, const DocKey& board, const std::vector<Pend
       }
       outcomes.emplace_back(wins, true);
     }
-    if (failure) return AnswerAll(batch, context.Internal("win", *failure).Response());
     std::vector<DocWrite> writes;
     for (const auto& [uid, count] : counts) {
-      if (count.changed) {
-        writes.push_back({.key = count.key, .fields = {{"W", count.wins}, {"ids", count.ids}}, .ifVersion = count.version});
-      }
+      if (count.changed) writes.push_back({.key = count.key, .fields = {{"W", count.wins}, {"ids", count.ids}}});
     }
-    if (placed) writes.push_back({.key = board, .fields = {{"players", players}}, .ifVersion = stored.value().version});
-    if (!writes.empty()) {
-      auto committed = store.Commit(writes, kMaxBodyBytes);
-      if (!committed) {
-        if (committed.error().message == kDocumentTooLarge) return AnswerAll(batch, ApiResponse::Fail(413, "too_large"));
-        if (committed.error().message != kPreconditionFailed) {
-          return AnswerAll(batch, context.Internal("win", committed.error()).Response());
-        }
-        continue;
-      }
-    }
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      const auto [wins, counted] = outcomes[i];
-      ApiResponse answer = ApiResponse::Json(200, {{"period", board.id}, {"players", players}, {"wins", wins}, {"counted", counted}});
-      if (counted) answer.uid = batch[i]->win.uid;
-      batch[i]->answer = std::move(answer);
-    }
-    return;
+    if (placed) writes.push_back({.key = board, .fields = {{"players", players}}});
+    return writes;
+  };
+  auto committed = context.Store().Update(keys, place, kMaxBodyBytes);
+  if (!committed) {
+    // Nothing was written: the clients may send the same win ids again.
+    if (committed.error().message == kDocumentTooLarge) return AnswerAll(batch, ApiResponse::Fail(413, "too_large"));
+    return AnswerAll(batch, context.Internal("win", committed.error()).Response());
   }
-  // Nothing was written: the clients may send the same win ids again.
-  AnswerAll(batch, ApiResponse::Fail(503, "busy"));
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const auto [wins, counted] = outcomes[i];
+    ApiResponse answer = ApiResponse::Json(200, {{"period", board.id}, {"players", players}, {"wins", wins}, {"counted", counted}});
+    if (counted) answer.uid = batch[i]->win.uid;
+    batch[i]->answer = std::move(answer);
+  }
 }
 
 }  // namespace

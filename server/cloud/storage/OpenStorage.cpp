@@ -18,6 +18,9 @@ engine::Result<std::shared_ptr<Storage>> OpenSqlite(const std::string& path) {
       SqlDialect{.beginWrite = "BEGIN IMMEDIATE",
                  .lockRow = "",
                  .notifyChange = "",
+                 .notifyChanges = "",
+                 .documentList = "k (c, i, d, v) AS (SELECT json_extract(value, '$.c'), json_extract(value, '$.i'), "
+                                 "json_extract(value, '$.d'), json_extract(value, '$.v') FROM json_each($1))",
                  .autoIdColumn = "INTEGER PRIMARY KEY AUTOINCREMENT",
                  .schemaLock = ""},
       std::make_unique<ConnectionPool>(std::move(connections)));

@@ -19,8 +19,10 @@ constexpr std::string_view kEverything = "*";
 
 SqlDialect Dialect() {
   return SqlDialect{.beginWrite = "BEGIN",
-                    .lockRow = " FOR UPDATE",
+                    .lockRow = " FOR UPDATE OF d",
                     .notifyChange = "SELECT pg_notify('quorrel_docs', $1)",
+                    .notifyChanges = "SELECT pg_notify('quorrel_docs', key) FROM jsonb_array_elements_text($1::jsonb) AS key",
+                    .documentList = "k AS (SELECT * FROM jsonb_to_recordset($1::jsonb) AS r(c TEXT, i TEXT, d TEXT, v BIGINT))",
                     .autoIdColumn = "BIGSERIAL PRIMARY KEY",
                     .schemaLock = "SELECT pg_advisory_xact_lock(80917);"};
 }

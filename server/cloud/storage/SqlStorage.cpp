@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <set>
 
 namespace cloud {
 
@@ -14,6 +16,18 @@ std::int64_t ToInt(const std::optional<std::string>& text) {
 }
 
 std::string ToText(const std::optional<std::string>& text) { return text.value_or(""); }
+
+// A row of docs: NULL data is a document deleted or never written.
+engine::Result<StoredDocument> DocumentFromRow(const DocKey& key, const std::optional<std::string>& data,
+                                               const std::optional<std::string>& version) {
+  StoredDocument document;
+  document.version = ToInt(version);
+  if (!data) return document;
+  document.exists = true;
+  document.fields = nlohmann::json::parse(*data, nullptr, false);
+  if (!document.fields.is_object()) return engine::Error{"stored document " + key.Text() + " is not an object"};
+  return document;
+}
 
 // Empty credentials are stored as NULL so that the unique constraints only see real values.
 SqlValue OrNull(const std::string& text) { return text.empty() ? SqlValue{} : SqlValue{text}; }
@@ -109,74 +123,111 @@ engine::Status SqlStorage::Transact(bool write, Body&& body) {
 engine::Result<StoredDocument> SqlStorage::ReadDocument(const DocKey& key) {
   auto rows = Query("SELECT data, version FROM docs WHERE collection = $1 AND id = $2", {key.collection, key.id});
   if (!rows) return rows.error();
-  StoredDocument document;
-  if (rows.value().empty()) return document;
+  if (rows.value().empty()) return StoredDocument{};
   const SqlRow& row = rows.value().front();
-  document.version = ToInt(row[1]);
-  if (row[0]) {
-    document.exists = true;
-    document.fields = nlohmann::json::parse(*row[0], nullptr, false);
-    if (!document.fields.is_object()) return engine::Error{"stored document " + key.Text() + " is not an object"};
-  }
-  return document;
+  return DocumentFromRow(key, row[0], row[1]);
 }
 
 engine::Result<std::vector<std::int64_t>> SqlStorage::Commit(const std::vector<DocWrite>& writes,
                                                              std::size_t maxDocumentBytes) {
-  // Rows are locked in one order, so two commits over the same documents cannot deadlock.
-  std::vector<std::size_t> order(writes.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return writes[a].key < writes[b].key; });
-  const std::string lockedRead =
-      "SELECT data, version FROM docs WHERE collection = $1 AND id = $2" + std::string(dialect_.lockRow);
+  std::vector<DocKey> keys;
+  for (const auto& write : writes) keys.push_back(write.key);
+  return Update(keys, [&](const std::vector<StoredDocument>&) { return writes; }, maxDocumentBytes);
+}
 
-  std::vector<std::int64_t> versions(writes.size(), 0);
+engine::Result<std::vector<std::int64_t>> SqlStorage::Update(const std::vector<DocKey>& keys,
+                                                             const DocumentChange& change,
+                                                             std::size_t maxDocumentBytes) {
+  // Rows are locked in one order, so two updates over the same documents cannot deadlock.
+  std::vector<DocKey> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& key : sorted) list.push_back({{"c", key.collection}, {"i", key.id}});
+  const std::string listed = list.dump();
+  const std::string with = "WITH " + std::string(dialect_.documentList) + " ";
+
+  std::vector<std::int64_t> versions;
+  std::vector<DocKey> changedKeys;
   engine::Status status = Transact(true, [&](SqlConnection& db) -> engine::Status {
-    for (const std::size_t index : order) {
-      const DocWrite& write = writes[index];
-      // An absent row is made first, so concurrent first writes queue on its lock instead of both
-      // believing the document new.
-      if (auto made = db.Query("INSERT INTO docs (collection, id, data, version) VALUES ($1, $2, NULL, 0) "
-                               "ON CONFLICT (collection, id) DO NOTHING",
-                               {write.key.collection, write.key.id});
-          !made) {
-        return made.error();
-      }
-      auto rows = db.Query(lockedRead, {write.key.collection, write.key.id});
-      if (!rows) return rows.error();
-      if (rows.value().empty()) return engine::Error{"document row vanished: " + write.key.Text()};
-      const SqlRow& row = rows.value().front();
-      const bool exists = row[0].has_value();
-      const std::int64_t version = ToInt(row[1]);
-      if ((write.ifVersion && *write.ifVersion != version) || (write.ifExists && *write.ifExists != exists)) {
+    // Absent rows are made first, so concurrent first writes queue on their locks instead of both
+    // believing a document new.
+    if (auto made = db.Query(with + "INSERT INTO docs (collection, id, data, version) SELECT c, i, NULL, 0 FROM k "
+                                    "WHERE true ON CONFLICT (collection, id) DO NOTHING",
+                             {listed});
+        !made) {
+      return made.error();
+    }
+    auto rows = db.Query(with + "SELECT d.collection, d.id, d.data, d.version FROM docs d "
+                                "JOIN k ON d.collection = k.c AND d.id = k.i ORDER BY d.collection, d.id" +
+                             std::string(dialect_.lockRow),
+                         {listed});
+    if (!rows) return rows.error();
+    std::map<DocKey, StoredDocument> documents;
+    for (const SqlRow& row : rows.value()) {
+      const DocKey key{ToText(row[0]), ToText(row[1])};
+      auto document = DocumentFromRow(key, row[2], row[3]);
+      if (!document) return document.error();
+      documents[key] = std::move(document).value();
+    }
+    std::vector<StoredDocument> read;
+    for (const auto& key : keys) {
+      const auto found = documents.find(key);
+      if (found == documents.end()) return engine::Error{"document row vanished: " + key.Text()};
+      read.push_back(found->second);
+    }
+    auto writes = change(read);
+    if (!writes) return writes.error();
+
+    std::set<DocKey> touched;
+    for (const DocWrite& write : writes.value()) {
+      const auto found = documents.find(write.key);
+      if (found == documents.end()) return engine::Error{"write outside the documents read: " + write.key.Text()};
+      StoredDocument& document = found->second;
+      if ((write.ifVersion && *write.ifVersion != document.version) ||
+          (write.ifExists && *write.ifExists != document.exists)) {
         return engine::Error{std::string(kPreconditionFailed)};
       }
-      SqlValue data;
       if (write.kind == DocWrite::Kind::Merge) {
-        nlohmann::json merged = exists ? nlohmann::json::parse(*row[0], nullptr, false) : nlohmann::json::object();
-        if (!merged.is_object()) merged = nlohmann::json::object();
         // Top-level merge: each given key replaces the stored value whole, nested maps included.
-        for (const auto& [field, value] : write.fields.items()) merged[field] = value;
-        std::string text = merged.dump();
+        if (!document.exists) document.fields = nlohmann::json::object();
+        for (const auto& [field, value] : write.fields.items()) document.fields[field] = value;
+        document.exists = true;
+      } else {
+        document.fields = nlohmann::json::object();
+        document.exists = false;
+      }
+      versions.push_back(++document.version);
+      touched.insert(write.key);
+    }
+    if (touched.empty()) return {};
+    nlohmann::json stored = nlohmann::json::array();
+    nlohmann::json changed = nlohmann::json::array();
+    for (const DocKey& key : touched) {
+      const StoredDocument& document = documents[key];
+      nlohmann::json data = nullptr;
+      if (document.exists) {
+        std::string text = document.fields.dump();
         if (text.size() > maxDocumentBytes) return engine::Error{std::string(kDocumentTooLarge)};
         data = std::move(text);
       }
-      versions[index] = version + 1;
-      if (auto stored = db.Query("UPDATE docs SET data = $3, version = $4 WHERE collection = $1 AND id = $2",
-                                 {write.key.collection, write.key.id, data, versions[index]});
-          !stored) {
-        return stored.error();
-      }
-      if (!dialect_.notifyChange.empty()) {
-        if (auto told = db.Query(dialect_.notifyChange, {write.key.Text()}); !told) return told.error();
-      }
+      stored.push_back({{"c", key.collection}, {"i", key.id}, {"d", std::move(data)}, {"v", document.version}});
+      changed.push_back(key.Text());
+      changedKeys.push_back(key);
+    }
+    if (auto written = db.Query(with + "UPDATE docs SET data = k.d, version = k.v FROM k "
+                                       "WHERE docs.collection = k.c AND docs.id = k.i",
+                                {stored.dump()});
+        !written) {
+      return written.error();
+    }
+    if (!dialect_.notifyChanges.empty()) {
+      if (auto told = db.Query(dialect_.notifyChanges, {changed.dump()}); !told) return told.error();
     }
     return {};
   });
   if (!status) return status.error();
-  std::vector<DocKey> keys;
-  for (const auto& write : writes) keys.push_back(write.key);
-  AnnounceChanges(keys);
+  AnnounceChanges(changedKeys);
   return versions;
 }
 

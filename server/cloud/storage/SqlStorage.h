@@ -10,8 +10,13 @@ namespace cloud {
 
 struct SqlDialect {
   std::string_view beginWrite;    // SQLite takes the write lock at once: "BEGIN IMMEDIATE"
-  std::string_view lockRow;       // appended to a read inside a write: PostgreSQL's " FOR UPDATE"
+  std::string_view lockRow;       // appended to a read of docs "d" inside a write: PostgreSQL's " FOR UPDATE OF d"
   std::string_view notifyChange;  // a statement that tells other servers of a change ($1 the key), or empty
+  // The same for every key in the JSON list $1 of "collection/id" texts, or empty.
+  std::string_view notifyChanges;
+  // A common table expression "k (c, i, d, v)" of the JSON list $1 of {"c": collection, "i": id,
+  // "d": data or null, "v": version}: one statement reads or writes many documents.
+  std::string_view documentList;
   std::string_view autoIdColumn;  // an auto-numbered primary key column's type
   std::string_view schemaLock;    // keeps two servers that start together from racing on the schema
 };
@@ -25,6 +30,8 @@ class SqlStorage : public Storage {
   void SetChangeCallback(ChangeCallback callback) override;
   engine::Result<StoredDocument> ReadDocument(const DocKey& key) override;
   engine::Result<std::vector<std::int64_t>> Commit(const std::vector<DocWrite>& writes,
+                                                   std::size_t maxDocumentBytes) override;
+  engine::Result<std::vector<std::int64_t>> Update(const std::vector<DocKey>& keys, const DocumentChange& change,
                                                    std::size_t maxDocumentBytes) override;
   engine::Status CreateAccount(const Account& account) override;
   engine::Result<std::optional<Account>> FindAccount(AccountLookup by, const std::string& value) override;

@@ -92,6 +92,15 @@ class Storage {
   // All writes or none; answers each document's new version in order.
   virtual engine::Result<std::vector<std::int64_t>> Commit(const std::vector<DocWrite>& writes,
                                                            std::size_t maxDocumentBytes) = 0;
+  // Reads the documents of `keys` (in that order) under their write locks, lets `change` decide
+  // the writes from them and commits those writes, all in one transaction: nothing else changes
+  // the documents in between, so `change` runs once and needs no retry. The writes may touch only
+  // documents of `keys`; an error of `change` writes nothing and is answered as it is.
+  using DocumentChange =
+      std::function<engine::Result<std::vector<DocWrite>>(const std::vector<StoredDocument>& read)>;
+  virtual engine::Result<std::vector<std::int64_t>> Update(const std::vector<DocKey>& keys,
+                                                           const DocumentChange& change,
+                                                           std::size_t maxDocumentBytes) = 0;
 
   virtual engine::Status CreateAccount(const Account& account) = 0;
   virtual engine::Result<std::optional<Account>> FindAccount(AccountLookup by, const std::string& value) = 0;

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "common/LeaderboardPeriods.h"
@@ -83,14 +84,21 @@ TEST_P(LeaderboardsApiTest, ConcurrentWinsOnOneBoardAreAllCounted) {
   constexpr int kWinsEach = 6;
   std::vector<Session> players;
   for (int i = 0; i < kClients / 2; ++i) players.push_back(server->Anonymous());
+  // On PostgreSQL the odd devices talk to a second server on the same database: its batches race
+  // this one's on the board's row.
+  std::unique_ptr<ServerProcess> second;
+  if (GetParam() == Engine::Postgres) second = server->StartProcess();
+  const std::string path = "/v1/leaderboards/vip_leaderboard/wins";
   std::vector<std::thread> clients;
   std::atomic<int> failures{0};
   for (int client = 0; client < kClients; ++client) {
     // Two devices per player, racing each other too.
     clients.emplace_back([&, client] {
       const Session& who = players[static_cast<std::size_t>(client / 2)];
+      const std::string base = second && client % 2 == 1 ? second->BaseUrl() : server->Process().BaseUrl();
       for (int win = 0; win < kWinsEach; ++win) {
-        if (Win("vip_leaderboard", "c" + std::to_string(client) + "w" + std::to_string(win), who).status != 200) ++failures;
+        const nlohmann::json body = {{"winId", "c" + std::to_string(client) + "w" + std::to_string(win)}, {"profile", {{"N", who.uid}}}};
+        if (HttpCall("POST", base + path, body.dump(), who.idToken).status != 200) ++failures;
       }
     });
   }

@@ -128,19 +128,46 @@ TEST_P(ServicesTest, UsageEventsAreStoredAndTheOperatorReadsThemBack) {
   EXPECT_EQ(events[2]["count"], 3);
 }
 
-TEST_P(ServicesTest, ChatTokensAreSignedForTheCallersOwnId) {
-  const Session me = server->Anonymous();
+TEST_P(ServicesTest, ChatTokensAreSignedForTheCallersOwnIdOrItsLinkedSocialId) {
+  const Session guest = server->Anonymous();
+  const HttpAnswer socialLogin = Call("POST", "/standin/social/login", {{"login", "ann"}, {"password", "pw"}});
+  const std::string socialId = socialLogin.Json().value("userId", "");
+  const HttpAnswer linked = Call("POST", "/v1/auth/social", {{"accessToken", socialLogin.Json().value("accessToken", "")}});
+  ASSERT_EQ(linked.status, 200) << linked.body;
+  const std::string linkedUid = linked.Json()["uid"];
+  const std::string linkedToken = linked.Json()["idToken"];
   EXPECT_EQ(Call("POST", "/v1/chat/token").status, 401);
-  const HttpAnswer answer = Call("POST", "/v1/chat/token", nullptr, me.idToken);
-  ASSERT_EQ(answer.status, 200);
-  const std::string token = answer.Json()["token"];
-  std::smatch parts;
-  ASSERT_TRUE(std::regex_match(token, parts, std::regex(R"(qt1\.([a-z0-9_-]{1,64})\.(\d+)\.([0-9a-f]{64}))"))) << token;
-  EXPECT_EQ(parts[1], me.uid);
-  const std::int64_t expiry = std::stoll(parts[2]);
-  EXPECT_GT(expiry, std::time(nullptr));
-  EXPECT_LE(expiry, std::time(nullptr) + 3601);
-  EXPECT_EQ(parts[3], Hmac(kChatKey, "qt1." + me.uid + "." + std::string(parts[2])));
+
+  const struct {
+    const char* what;
+    std::string caller;
+    nlohmann::json body;
+    int status;
+    std::string signedFor;
+  } cases[] = {
+      {"own uid, not named", guest.idToken, nullptr, 200, guest.uid},
+      {"own uid, named", guest.idToken, {{"userId", guest.uid}}, 200, guest.uid},
+      {"the linked social id", linkedToken, {{"userId", socialId}}, 200, socialId},
+      {"the linked account's uid", linkedToken, {{"userId", linkedUid}}, 200, linkedUid},
+      {"someone else's uid", guest.idToken, {{"userId", linkedUid}}, 403, ""},
+      {"someone else's social id", guest.idToken, {{"userId", socialId}}, 403, ""},
+      {"not a text", guest.idToken, {{"userId", 7}}, 400, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HttpAnswer answer = Call("POST", "/v1/chat/token", c.body, c.caller);
+    ASSERT_EQ(answer.status, c.status) << answer.body;
+    if (c.status != 200) continue;
+    const std::string token = answer.Json()["token"];
+    EXPECT_EQ(answer.Json()["userId"], c.signedFor);
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(token, parts, std::regex(R"(qt1\.([a-z0-9_-]{1,64})\.(\d+)\.([0-9a-f]{64}))"))) << token;
+    EXPECT_EQ(parts[1], c.signedFor);
+    const std::int64_t expiry = std::stoll(parts[2]);
+    EXPECT_GT(expiry, std::time(nullptr));
+    EXPECT_LE(expiry, std::time(nullptr) + 3601);
+    EXPECT_EQ(parts[3], Hmac(kChatKey, "qt1." + c.signedFor + "." + std::string(parts[2])));
+  }
 }
 
 }  // namespace
