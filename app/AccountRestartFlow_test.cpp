@@ -13,6 +13,10 @@
 #include "accounts/server/CloudServerHandler.h"
 #include "app/AccountWiring.h"
 #include "app/GameSetup.h"
+#include "economy/PlayerSave.h"
+#include "economy/rewards/PendingRewards.h"
+#include "economy/rewards/RewardPopupUI.h"
+#include "economy/wallet/Global.h"
 #include "engine/testing/Harness.h"
 #include "server/cloud/testing/CloudTestServer.h"
 #include "server/cloud/testing/TempDir.h"
@@ -92,6 +96,56 @@ TEST_P(AccountRestartFlow, ARememberedSignInIsFoundAtStartAndItsChangesGoUpAtQui
   ASSERT_TRUE(read->ok()) << read->status << " " << read->error << " " << read->body.dump();
   EXPECT_EQ(read->body["fields"]["L"], "12") << read->body.dump();
   EXPECT_EQ(read->body["fields"]["N"], "Dee");
+}
+
+// A prize drawn and saved but not yet collected belongs to the account: loading the account's
+// cloud copy over the local data (as a sign-in does) keeps it owed, and it is paid exactly once.
+TEST_P(AccountRestartFlow, AnOwedPrizeSurvivesTheAccountLoadAndIsPaidOnce) {
+  cloud::testing::TempDir dataDir;
+  const std::string setting = ServerSetting();
+  std::string uid;
+  std::int32_t coins = 0;
+  {
+    AppRun run(dataDir.Path(), setting);
+    ASSERT_TRUE(run.RunUntil([] { return MainMenuUI::Instance() != nullptr; }));
+    std::optional<ResponseType> result;
+    run.Server().RegisterCustom("Owen", "owen@quorrel.test", "secret1", [&](ResponseType given) { result = given; });
+    ASSERT_TRUE(run.RunUntil([&] { return result.has_value() && run.Server().IsCloudStateKnown(); }));
+    ASSERT_EQ(result, ResponseType::Success);
+    uid = run.Server().UserId();
+    coins = Global::Coins();
+    (void)PendingRewards::Owe(Prize::Currency(CurrencyType::Coins, 700), "Here's your reward.");
+    ASSERT_TRUE(SavePlayerState());
+    FinishAccountWorkBeforeQuit(kQuitWaitOnALoadedMachine);
+  }
+  {
+    AppRun run(dataDir.Path(), setting);
+    ASSERT_TRUE(run.RunUntil([&] { return run.Server().HasDeviceChecked() && RewardPopupUI::Instance() != nullptr; }));
+    std::optional<platform::cloud::CloudAnswer> read;
+    run.Server().Client().ReadDocument("users", uid, [&](const platform::cloud::CloudAnswer& answer) { read = answer; });
+    ASSERT_TRUE(run.RunUntil([&] { return read.has_value(); }));
+    ASSERT_TRUE(read->ok()) << read->status << " " << read->error;
+    ProfileHandler::Instance()->SetSyncedData(read->body["fields"]);  // the local data is replaced
+    ASSERT_TRUE(run.harness.device().GetLog().Contains("Database Fetched"));
+    ASSERT_EQ(PendingRewards::All().size(), 1u) << "still owed after the load";
+    EXPECT_EQ(Global::Coins(), coins);
+    RewardPopupUI::Instance()->Collect();
+    ASSERT_TRUE(run.RunUntil([] { return RewardPopupUI::Instance() == nullptr; }));
+    EXPECT_EQ(Global::Coins(), coins + 700);
+    FinishAccountWorkBeforeQuit(kQuitWaitOnALoadedMachine);
+  }
+  AppRun run(dataDir.Path(), setting);
+  ASSERT_TRUE(run.RunUntil([&] { return run.Server().HasDeviceChecked(); }));
+  run.harness.Advance(1);
+  EXPECT_EQ(RewardPopupUI::Instance(), nullptr) << "paid, so not shown again";
+  EXPECT_TRUE(PendingRewards::All().empty());
+  EXPECT_EQ(Global::Coins(), coins + 700);
+  std::optional<platform::cloud::CloudAnswer> read;
+  run.Server().Client().ReadDocument("users", uid, [&](const platform::cloud::CloudAnswer& answer) { read = answer; });
+  ASSERT_TRUE(run.RunUntil([&] { return read.has_value(); }));
+  ASSERT_TRUE(read->ok()) << read->status << " " << read->error;
+  EXPECT_EQ(read->body["fields"]["OP"], nlohmann::json::array()) << read->body.dump();
+  EXPECT_EQ(read->body["fields"]["C"], std::to_string(coins + 700));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, AccountRestartFlow, ::testing::Values(false, true),

@@ -13,6 +13,7 @@
 #include "collections/handlers/CollectionHandlers.h"
 #include "economy/adverts/AdServiceHandler.h"
 #include "economy/inventory/InventoryHandler.h"
+#include "economy/rewards/OwedPrizesBlock.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/Device.h"
 #include "leaderboards/store/CloudLeaderboardHandler.h"
@@ -30,6 +31,7 @@ void CreatePlayerServices() {
   // loads them (a block registered later would still be given its stored map).
   services.AddComponent<Global>();
   services.AddComponent<InventoryHandler>();
+  services.AddComponent<OwedPrizesBlock>();
   services.AddComponent<StatsHandler>();
   services.AddComponent<MatchStatisticsRecorder>();
   services.AddComponent<CloudLeaderboardHandler>();

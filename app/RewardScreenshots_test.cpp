@@ -1,10 +1,11 @@
 // The reward screens at the supported sizes, over the real menu: the daily bonus on day 4, the
 // daily gift, the wheel mid-spin, a scratch card half scratched, the currency screen, the advert
-// mini game and the advert itself, and a reward popup.
+// mini game and the advert itself, a reward popup, and the inventory list reached from the menu.
 #include "accounts/prefs/AppPrefs.h"
 #include "app/testing/ScreenShooter.h"
 #include "economy/bonuses/DailyRewards.h"
 #include "economy/inventory/InventoryHandler.h"
+#include "economy/inventory/screens/ItemsInventoryUI.h"
 #include "economy/rewards/RewardPopupUI.h"
 #include "economy/rewards/RewardPopups.h"
 #include "economy/scratch/ScratchCardEffect.h"
@@ -128,6 +129,30 @@ TEST_P(RewardScreenshots, ALevelUpRewardPopup) {
   RewardPopupUI::Instance()->Collect();
   harness.Advance(0.6);
   Shoot("reward_popup_winner");
+}
+
+TEST_P(RewardScreenshots, TheInventoryFromTheMenu) {
+  OpenMenu();
+  for (ItemId id : {u'S', u'G', u'L', u'M', u'X'}) ASSERT_TRUE(InventoryHandler::Instance()->PurchaseItem(id, 1250));
+  engine::GameObject* button = harness.Find("Inventory");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(FullyOnScreen(*button));
+  for (const char* other : {"Replays", "Options", "Version"}) {
+    if (engine::GameObject* neighbour = harness.Find(other)) EXPECT_FALSE(Overlap(*button, *neighbour)) << other;
+  }
+  Shoot("menu_inventory_button");
+  ASSERT_TRUE(TapWhenShown("Inventory"));
+  harness.Advance(0.8);
+  ExpectOnScreen("ItemsInventoryUI");
+  Shoot("inventory");
+  ItemsInventoryUI* list = ItemsInventoryUI::Instance();
+  ASSERT_NE(list, nullptr);
+  engine::GameObject* cell = list->CellOf(InventoryHandler::C_Room);
+  ASSERT_NE(cell, nullptr);
+  harness.Tap(engine::Harness::CentreOf(*cell));
+  harness.Advance(0.8);
+  ExpectOnScreen("ItemInfoPopup");
+  Shoot("inventory_item_info");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RewardScreenshots, ::testing::ValuesIn(testing::kShotSizes), testing::SizeName);

@@ -9,6 +9,7 @@
 #include "economy/bonuses/screens/DailyGiftUI.h"
 #include "economy/currency/CurrencyScreenUI.h"
 #include "economy/inventory/InventoryHandler.h"
+#include "economy/inventory/screens/ItemsInventoryUI.h"
 #include "economy/rewards/RewardPopups.h"
 #include "economy/scratch/ScratchCardInfoPopup.h"
 #include "economy/wallet/CurrencyNames.h"
@@ -69,6 +70,7 @@ void InstallRewardScreens(engine::Device& device) {
   };
   device.Static<MenuHooks>().presentOwedRewards = [] { RewardPopups::PresentOwed(); };
   device.Static<EconomyHooks>().openScreen = [](std::string_view name) { (void)ScreenOpeners::Current().Open(name); };
+  device.Static<EconomyHooks>().openItemStore = [] { (void)ScreenOpeners::Current().Open(ScreenOpeners::kItemsStore); };
 
   ScreenOpeners& openers = ScreenOpeners::Current();
   openers.Register(ScreenOpeners::kDailyBonus, [](const ScreenRequest&) {
@@ -83,6 +85,7 @@ void InstallRewardScreens(engine::Device& device) {
     if (card && card->category == ItemCategory::ScratchCard) (void)ScratchCardInfoPopup::ShowUI(*card);
     else engine::DeviceLog().Warning("No scratch card " + engine::QuoteForLog(request.argument));
   });
+  openers.Register(ScreenOpeners::kInventory, [](const ScreenRequest&) { (void)ItemsInventoryUI::ShowUI(); });
   openers.Register(ScreenOpeners::kCurrency,
                    [](const ScreenRequest& request) { (void)CurrencyScreenUI::ShowUI(CurrencyNamed(request.argument)); });
 }

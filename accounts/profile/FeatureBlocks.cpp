@@ -11,9 +11,10 @@ namespace quorrel {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kOrder = {
-    "PurchasedAvatars", "PurchasedChat", "PurchasedEmoticons", "Inventory", "DeckBacks", "LeaderboardData",
-    "Stats",            "Events",        "DailyTasks",         "Themes",    "AvatarFrames"};
+// The owed prizes come last: they only hold prizes, whose payout reaches the blocks before them.
+constexpr std::array<std::string_view, 12> kOrder = {
+    "PurchasedAvatars", "PurchasedChat", "PurchasedEmoticons", "Inventory",    "DeckBacks",     "LeaderboardData",
+    "Stats",            "Events",        "DailyTasks",         "Themes",       "AvatarFrames",  "PendingRewards"};
 
 struct Registry {
   std::vector<FeatureBlock> blocks;

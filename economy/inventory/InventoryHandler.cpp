@@ -7,6 +7,7 @@
 #include "common/AnalyticsController.h"
 #include "economy/inventory/ItemCatalogue.h"
 #include "engine/core/Device.h"
+#include "engine/core/LogQuote.h"
 
 namespace quorrel {
 
@@ -97,6 +98,13 @@ void InventoryHandler::SetPurchasedData(const UserData* data) {
     engine::DeviceLog().Warning("Inventory: \"II\" is not a list; the default items are used");
   }
   inventory = list ? ItemCounts::FromList(*list) : ItemCounts::Defaults();
+  // Kept and saved as they are (a later catalogue may know them), but never listed or used.
+  for (const auto& [id, count] : inventory.Entries()) {
+    if (!GetItem(id)) {
+      engine::DeviceLog().Warning("Inventory: item " + engine::QuoteForLog(ItemIdText(id)) +
+                                  " is not in the catalogue; it is ignored");
+    }
+  }
 }
 
 }  // namespace quorrel

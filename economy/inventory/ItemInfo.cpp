@@ -1,6 +1,15 @@
 #include "economy/inventory/ItemInfo.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace quorrel {
+
+std::string ItemHeader(const ItemInfo& item) {
+  std::string header = item.name;
+  std::transform(header.begin(), header.end(), header.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return header;
+}
 
 std::string ItemIdText(ItemId id) {
   const auto code = static_cast<unsigned>(id);

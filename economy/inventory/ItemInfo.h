@@ -26,6 +26,9 @@ struct ItemInfo {
   std::int32_t unlockCost = 0;                       // 0: scratching is free
 };
 
+// The item's name upper-cased, as the item popups head it.
+std::string ItemHeader(const ItemInfo& item);
+
 // The id as UTF-8 text, and the id at the start of a text with the bytes it took.
 std::string ItemIdText(ItemId id);
 std::optional<std::pair<ItemId, std::size_t>> ReadItemId(std::string_view text);

@@ -22,18 +22,10 @@ std::optional<std::int64_t> Ticket(const nlohmann::json& value) {
   return ticket;
 }
 
-}  // namespace
-
-std::vector<OwedPrize> PendingRewards::All() {
-  const std::string stored = AppPrefs::GetString(kPrefsKey, "");
-  if (stored.empty()) return {};
-  auto parsed = engine::ParseBoundedJson(stored, engine::kStoredJsonLimits);
-  if (!parsed || !parsed.value().is_array()) {
-    engine::DeviceLog().Warning("Stored PendingRewards " + engine::QuoteForLog(stored) + " is not a list; none owed");
-    return {};
-  }
+// The debts of a stored or downloaded list; malformed entries are dropped with a log line.
+std::vector<OwedPrize> ReadOwed(const nlohmann::json& list) {
   std::vector<OwedPrize> owed;
-  for (const nlohmann::json& entry : parsed.value()) {
+  for (const nlohmann::json& entry : list) {
     const auto ticket = entry.is_object() && entry.contains("T") ? Ticket(entry["T"]) : std::nullopt;
     const auto prize = entry.is_object() && entry.contains("P") && entry["P"].is_string()
                            ? Prize::FromText(entry["P"].get_ref<const std::string&>())
@@ -45,9 +37,34 @@ std::vector<OwedPrize> PendingRewards::All() {
     const std::string description =
         entry.contains("D") && entry["D"].is_string() ? entry["D"].get<std::string>() : std::string();
     owed.push_back({*ticket, *prize, description});
-    if (owed.size() == kMaxOwed) break;
+    if (owed.size() == PendingRewards::kMaxOwed) break;
   }
   return owed;
+}
+
+nlohmann::json OwedList(const std::vector<OwedPrize>& owed) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const OwedPrize& o : owed) {
+    list.push_back({{"T", std::to_string(o.ticket)}, {"P", o.prize.ToText()}, {"D", o.description}});
+  }
+  return list;
+}
+
+}  // namespace
+
+std::vector<OwedPrize> PendingRewards::All() {
+  const std::string stored = AppPrefs::GetString(kPrefsKey, "");
+  if (stored.empty()) return {};
+  auto parsed = engine::ParseBoundedJson(stored, engine::kStoredJsonLimits);
+  // The block's map; a bare list is the form kept before the debts were synced.
+  const nlohmann::json* list = nullptr;
+  if (parsed && parsed.value().is_array()) list = &parsed.value();
+  if (parsed && parsed.value().is_object() && parsed.value().contains(kDataKey)) list = &parsed.value()[kDataKey];
+  if (!list || !list->is_array()) {
+    engine::DeviceLog().Warning("Stored PendingRewards " + engine::QuoteForLog(stored) + " is not a list; none owed");
+    return {};
+  }
+  return ReadOwed(*list);
 }
 
 void PendingRewards::Store(const std::vector<OwedPrize>& owed) {
@@ -55,11 +72,26 @@ void PendingRewards::Store(const std::vector<OwedPrize>& owed) {
     AppPrefs::DeleteKey(kPrefsKey);
     return;
   }
-  nlohmann::json list = nlohmann::json::array();
-  for (const OwedPrize& o : owed) {
-    list.push_back({{"T", std::to_string(o.ticket)}, {"P", o.prize.ToText()}, {"D", o.description}});
+  AppPrefs::SetString(kPrefsKey, nlohmann::json{{std::string(kDataKey), OwedList(owed)}}.dump());
+}
+
+UserData PendingRewards::GetOwedData(UserData data) {
+  data[std::string(kDataKey)] = OwedList(All());
+  return data;
+}
+
+void PendingRewards::SetOwedData(const UserData* data) {
+  const UserData* list = data && data->is_object() && data->contains(kDataKey) ? &(*data)[kDataKey] : nullptr;
+  if (list && !list->is_array()) {
+    engine::DeviceLog().Warning("The user data's owed prizes " + engine::QuoteForLog(list->dump()) + " are not a list; none owed");
+    list = nullptr;
   }
-  AppPrefs::SetString(kPrefsKey, list.dump());
+  Store(list ? ReadOwed(*list) : std::vector<OwedPrize>{});
+}
+
+void PendingRewards::UpgradeStoredForm() {
+  const auto parsed = engine::ParseBoundedJson(AppPrefs::GetString(kPrefsKey, ""), engine::kStoredJsonLimits);
+  if (parsed && parsed.value().is_array()) Store(All());
 }
 
 std::int64_t PendingRewards::Owe(const Prize& prize, std::string_view description) {

@@ -93,6 +93,27 @@ TEST_F(RewardPopupsTest, MalformedOwedPrizesAreDroppedWithALogLine) {
   EXPECT_TRUE(PendingRewards::All().empty());
 }
 
+TEST_F(RewardPopupsTest, OwedPrizesAreABlockOfTheUserDataAndAnOlderStoredListIsKept) {
+  EXPECT_EQ(PendingRewards::GetOwedData(UserData::object())["OP"], UserData::array()) << "none owed is written too";
+  const std::int64_t ticket = PendingRewards::Owe(Prize::Currency(CurrencyType::Cash, 300), "Here.");
+  const UserData data = ProfileHandler::Instance()->GetFullUserData();
+  ASSERT_TRUE(data.contains("OP")) << data.dump();
+  ASSERT_EQ(data["OP"].size(), 1u);
+
+  const UserData notAList = {{"OP", "c:2:5"}};
+  PendingRewards::SetOwedData(&notAList);
+  EXPECT_TRUE(PendingRewards::All().empty());
+  EXPECT_TRUE(harness().device().GetLog().Contains("are not a list; none owed"));
+  PendingRewards::SetOwedData(&data);
+  EXPECT_TRUE(PendingRewards::IsOwed(ticket));
+
+  AppPrefs::SetString(PendingRewards::kPrefsKey, R"([{"T":"7","P":"c:1:40","D":"Kept."}])");
+  ASSERT_TRUE(AppPrefs::Flush());
+  phone.Restart();
+  ASSERT_TRUE(PendingRewards::IsOwed(7)) << "the list kept before the debts were synced is read at start";
+  EXPECT_EQ(PendingRewards::Find(7)->description, "Kept.");
+}
+
 TEST_F(RewardPopupsTest, GameWinnerDrawsStayInTheTableAndReachEveryKind) {
   // Boundaries: strict comparisons, so a value on a bound belongs to the kind below it.
   const std::pair<float, PrizeKind> bounds[] = {{1.0f, PrizeKind::Item},      {0.3001f, PrizeKind::Item},

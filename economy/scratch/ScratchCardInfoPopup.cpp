@@ -38,7 +38,7 @@ void ScratchCardInfoPopup::Start() {
 void ScratchCardInfoPopup::SetItemInfo(const ItemInfo& item) {
   item_ = item;
   engine::GameObject& root = gameObject();
-  SetText(root, "Panel/Title", ScratchCardTexts::Header(item));
+  SetText(root, "Panel/Title", ItemHeader(item));
   SetSprite(root, "Panel/Picture", item.sprite);
   SetText(root, "Panel/Description", ScratchCardTexts::Description(item));
   const bool free = item.unlockCost == 0;

@@ -1,19 +1,10 @@
 #include "economy/scratch/ScratchCardTexts.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "common/StringFormatMethods.h"
 #include "economy/EconomyHooks.h"
 #include "economy/wallet/CurrencyNames.h"
 
 namespace quorrel {
-
-std::string ScratchCardTexts::Header(const ItemInfo& item) {
-  std::string header = item.name;
-  std::transform(header.begin(), header.end(), header.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return header;
-}
 
 std::string ScratchCardTexts::PaidCaption(const ItemInfo& item) {
   return "SCRATCH - " + StringFormatMethods::CommaFormatted(item.unlockCost);

@@ -1,5 +1,5 @@
 #pragma once
-// The scratch cards' own texts: the header, the price line and question, and the "NOT ENOUGH"
+// The scratch cards' own texts: the price line and question, and the "NOT ENOUGH"
 // question with Yes leading to the currency screen.
 #include <functional>
 #include <string>
@@ -11,7 +11,6 @@ namespace quorrel {
 
 class ScratchCardTexts {
  public:
-  static std::string Header(const ItemInfo& item);
   // "SCRATCH - 1,000"
   static std::string PaidCaption(const ItemInfo& item);
   // The description, with the price question for a paid card.

@@ -112,7 +112,7 @@ void ScratchCardUnlockUI::SetCardInfo(const ItemInfo& item) {
   for (int i = 0; i < 3; ++i) {
     if (engine::GameObject* image = gameObject().Find("Card/Face" + std::to_string(i))) image->SetActive(i == face);
   }
-  SetText(gameObject(), "Title", ScratchCardTexts::Header(item));
+  SetText(gameObject(), "Title", ItemHeader(item));
 }
 
 engine::Routine ScratchCardUnlockUI::DrawAfterFadeIn() {

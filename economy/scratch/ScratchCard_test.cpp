@@ -12,6 +12,7 @@
 #include "economy/scratch/ScratchCardUnlockUI.h"
 #include "economy/scratch/ScratchPrizeDraw.h"
 #include "economy/testing/RewardServices.h"
+#include "economy/testing/ScratchRubbing.h"
 #include "engine/ui/Button.h"
 
 namespace quorrel {
@@ -33,28 +34,8 @@ class ScratchCardTest : public ::testing::Test {
     harness().Step();
     return *screen;
   }
-  // Rubs the finger over the mask in rows, from bottom to top, between two heights (normalised).
-  // The screen may close meanwhile; the strokes stop then.
   void Rub(ScratchCardUnlockUI& target, float fromY, float toY, float fromX = 0.02f, float toX = 0.98f) {
-    ASSERT_NE(target.scratch, nullptr);
-    const engine::Ref<ScratchCardUnlockUI> screen = &target;
-    const auto scratching = [&screen] {
-      const ScratchCardUnlockUI* alive = screen.get();
-      return alive && alive->scratch && !alive->IsClosed();
-    };
-    engine::Vec2 corners[4];
-    target.scratch->gameObject().Rect().WorldCorners(corners);
-    const auto at = [&](float x, float y) { return corners[0] + (corners[2] - corners[0]) * engine::Vec2{x, y}; };
-    harness().Press(at(fromX, fromY));
-    harness().Step();
-    for (float y = fromY; y <= toY && scratching(); y += 0.03f) {
-      for (float x = fromX; x <= toX && scratching(); x += 0.02f) {
-        harness().Move(at(x, y));
-        harness().Step();
-      }
-    }
-    harness().Release(at(toX, toY));
-    harness().Step();
+    testing::Rub(harness(), target, fromY, toY, fromX, toX);
   }
 
   testing::RewardPhone phone;

@@ -9,6 +9,7 @@
 #include "collections/handlers/CollectionHandlers.h"
 #include "economy/adverts/AdServiceHandler.h"
 #include "economy/inventory/InventoryHandler.h"
+#include "economy/rewards/OwedPrizesBlock.h"
 #include "economy/wallet/Global.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
@@ -25,6 +26,7 @@ inline void StartRewardServices(engine::Harness& harness) {
   engine::DeviceWorld().KeepAcrossScenes(object);
   object.AddComponent<Global>();
   object.AddComponent<InventoryHandler>();
+  object.AddComponent<OwedPrizesBlock>();
   AddCollectionHandlers(object);
   object.AddComponent<ProfileHandler>();
   object.AddComponent<AdServiceHandler>();

@@ -240,6 +240,8 @@ void MainMenuUI::OnButton(const engine::GameObject& control) {
     OptionsUI::ShowUI();
   } else if (name == "Replays") {
     openers.Open(ScreenOpeners::kReplays);
+  } else if (name == "Inventory") {
+    openers.Open(ScreenOpeners::kInventory);
   } else if (name == "Share") {
     Share();
   }

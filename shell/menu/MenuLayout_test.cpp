@@ -67,7 +67,7 @@ TEST_F(MenuLayoutTest, EveryScreenFitsDesktopPhoneAndTabletSizes) {
     std::vector<engine::GameObject*> menu = ShownButtons(MainMenuUI::Instance()->gameObject());
     const std::vector<engine::GameObject*> bar = ShownButtons(TitleBarUI::Instance()->gameObject());
     menu.insert(menu.end(), bar.begin(), bar.end());
-    EXPECT_EQ(menu.size(), 12u + 4u);
+    EXPECT_EQ(menu.size(), 13u + 4u);
     ExpectClearLayout(menu, size.notch);
 
     for (auto open : {+[] { return static_cast<ScreenBase*>(OptionsUI::ShowUI()); },

@@ -37,6 +37,8 @@ class ScreenOpeners {
   static constexpr std::string_view kSpinWheel = "SpinWheel";
   static constexpr std::string_view kCurrency = "Currency";  // argument: "Cash", "Coins" or "Rupees"
   static constexpr std::string_view kScratchCard = "ScratchCard";  // argument: the card's item id
+  static constexpr std::string_view kInventory = "Inventory";
+  static constexpr std::string_view kItemsStore = "ItemsStore";
   static constexpr std::string_view kMoreGames = "MoreGames";
   static constexpr std::string_view kProfile = "Profile";
   static constexpr std::string_view kReplays = "Replays";
