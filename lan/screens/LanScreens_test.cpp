@@ -32,6 +32,7 @@
 #include "multiplayer/sync/MatchDevice.h"
 #include "shell/menu/Scenes.h"
 #include "shell/screens/PopupUI.h"
+#include "table/cards/PseudoRandom.h"
 #include "table/scene/TableScene.h"
 #include "table/match/MatchSettings.h"
 
@@ -424,6 +425,8 @@ TEST_F(LanScreensTest, AHostWhoLeavesTheRoomEndsTheLobbyOfThoseWaiting) {
 TEST_F(LanScreensTest, AHostGoneDuringTheMatchIsToldAndThePlayerPlaysOnAsItsOwnMaster) {
   Phone& bob = Add("bob", /*realTable=*/true);
   Phone& host = Add("ann", /*realTable=*/true);
+  // A deal whose match lasts well past the host's leaving: a random one may be won within a few turns.
+  for (Phone* phone : {&bob, &host}) phone->On([] { PseudoRandom::SetSeed(42); });
   StartMatch(host, {&bob});
   const auto turn = [&] { return bob.On([] { return MultiplayerDataController::Instance()->turnCounter; }); };
   ASSERT_TRUE(RunUntil([&] { return turn() >= 3; }, 60)) << "the match is under way";
