@@ -124,8 +124,7 @@ void EditNameUI::BuyRenameCard() {
 }
 
 void EditNameUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) manager->RemoveScreen(*this);
-  else gameObject().GetWorld().Destroy(&gameObject());
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

@@ -101,8 +101,7 @@ void LoginUI::ForgotPassword() {
 }
 
 void LoginUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) manager->RemoveScreen(*this);
-  else gameObject().GetWorld().Destroy(&gameObject());
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

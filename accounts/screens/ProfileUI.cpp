@@ -268,8 +268,7 @@ void ProfileUI::ShareUserId() {
 }
 
 void ProfileUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) manager->RemoveScreen(*this);
-  else gameObject().GetWorld().Destroy(&gameObject());
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

@@ -87,8 +87,7 @@ void RegistrationUI::RegisterWithSocial() {
 }
 
 void RegistrationUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) manager->RemoveScreen(*this);
-  else gameObject().GetWorld().Destroy(&gameObject());
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

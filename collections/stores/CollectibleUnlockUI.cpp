@@ -102,8 +102,7 @@ void CollectibleUnlockUI::Buy() {
 
 void CollectibleUnlockUI::Close() {
   if (IsClosed() || gameObject().IsDestroyed()) return;
-  if (ScreenManager* manager = ScreenManager::Instance()) manager->RemoveScreen(*this);
-  else gameObject().GetWorld().Destroy(&gameObject());
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

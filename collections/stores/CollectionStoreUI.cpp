@@ -188,8 +188,7 @@ void CollectionStoreUI::Select(const StoreEntry& entry) {
 }
 
 void CollectionStoreUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) manager->RemoveScreen(*this);
-  else gameObject().GetWorld().Destroy(&gameObject());
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

@@ -47,11 +47,7 @@ void LocalMultiplayerModeSelection::OnButtonPressed(const engine::GameObject& co
 
 void LocalMultiplayerModeSelection::Close() {
   closing_ = true;
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

@@ -276,11 +276,7 @@ void LocalMultiplayerRoomHost::ShowNearbyPlayers() {
 void LocalMultiplayerRoomHost::Close() {
   if (closing_) return;
   closing_ = true;
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

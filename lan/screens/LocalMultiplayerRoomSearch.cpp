@@ -155,11 +155,7 @@ void LocalMultiplayerRoomSearch::OnJoined(bool joined, const nlohmann::json& ann
 void LocalMultiplayerRoomSearch::Close(std::function<void()> action) {
   if (closing_) return;
   closing_ = true;
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
   if (action) action();
 }
 

@@ -169,11 +169,7 @@ void AdminLeaderboardUI::Reopen() {
 }
 
 void AdminLeaderboardUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

@@ -70,11 +70,7 @@ void LeaderboardRewardPopup::OnApplicationPause(bool paused) {
 
 void LeaderboardRewardPopup::Close() {
   Collect();
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 void LeaderboardRewardPopup::OnDestroy() {

@@ -88,11 +88,7 @@ void MultiplayerCustomRoomCardPopup::BuyRoomCard() {
 void MultiplayerCustomRoomCardPopup::OnClosePressed() {
   if (closing_) return;
   closing_ = true;
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

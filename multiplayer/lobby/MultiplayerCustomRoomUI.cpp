@@ -169,11 +169,7 @@ void MultiplayerCustomRoomUI::UseRoomCard() {
 void MultiplayerCustomRoomUI::Close() {
   if (closing_) return;
   closing_ = true;
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

@@ -244,11 +244,7 @@ void MultiplayerInvitedUI::CloseWith(std::function<void()> action) {
   if (closing_) return;
   closing_ = true;
   onDestroyCallback_ = std::move(action);
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

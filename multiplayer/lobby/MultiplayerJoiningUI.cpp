@@ -74,11 +74,7 @@ void MultiplayerJoiningUI::OnMatchFound(bool multiplayer) {
 void MultiplayerJoiningUI::Close() {
   if (closing_) return;
   closing_ = true;
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

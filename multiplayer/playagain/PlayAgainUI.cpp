@@ -157,11 +157,7 @@ void PlayAgainUI::CloseWith(std::function<void()> action) {
   if (closing_) return;
   closing_ = true;
   onDestroyAction_ = std::move(action);
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

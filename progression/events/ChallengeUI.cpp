@@ -308,11 +308,7 @@ void ChallengeUI::Collect() {
 }
 
 void ChallengeUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 engine::Routine ChallengeUI::HideScreen() { return FadeOutThenRemove(engine::Ref<ChallengeUI>(this)); }

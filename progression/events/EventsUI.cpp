@@ -84,11 +84,7 @@ void EventsUI::OnButton(const engine::GameObject& control) {
 }
 
 void EventsUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

@@ -69,11 +69,7 @@ std::vector<DailyTaskElementUI*> DailyTasksUI::Rows() const {
 }
 
 void DailyTasksUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

@@ -78,11 +78,7 @@ engine::Routine MoreGamesUI::ShowGamesWhenRead() {
 }
 
 void MoreGamesUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 void MoreGamesElementUI::SetData(std::size_t game) {

@@ -76,11 +76,7 @@ void PauseUI::AskToQuit() {
 }
 
 void PauseUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

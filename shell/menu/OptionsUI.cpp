@@ -73,11 +73,7 @@ void OptionsUI::OnButton(const engine::GameObject& control) {
 }
 
 void OptionsUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

@@ -78,11 +78,7 @@ void GameModeSelectionUI::Play() {
 
 void GameModeSelectionUI::Close() {
   closing_ = true;
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

@@ -113,11 +113,7 @@ void ReplaysUI::WatchRow(std::size_t row) {
 }
 
 void ReplaysUI::Close() {
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel

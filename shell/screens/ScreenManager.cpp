@@ -57,6 +57,14 @@ engine::Routine ScreenManager::ShowAnimatedScreen(engine::Ref<ScreenBase> screen
 
 void ScreenManager::RemoveScreen(ScreenBase& screen) { StartRoutine(RemoveScreen(&screen, false)); }
 
+void ScreenManager::Close(ScreenBase& screen) {
+  if (ScreenManager* manager = Instance()) {
+    manager->RemoveScreen(screen);
+  } else {
+    screen.gameObject().GetWorld().Destroy(&screen.gameObject());
+  }
+}
+
 void ScreenManager::RemoveAllScreen() { StartRoutine(RemoveScreen({}, true)); }
 
 engine::Routine ScreenManager::RemoveScreen(engine::Ref<ScreenBase> screen, bool isAll) {

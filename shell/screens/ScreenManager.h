@@ -22,6 +22,8 @@ class ScreenManager : public engine::Cloneable<ScreenManager>, public engine::De
   engine::Routine ShowAnimatedScreen(engine::Ref<ScreenBase> screen);
   // Hides and destroys the screen; the one below is shown again if it was the top.
   void RemoveScreen(ScreenBase& screen);
+  // Removes the screen through the device's manager, or destroys it at once where there is none.
+  static void Close(ScreenBase& screen);
   // Destroys every stacked screen.
   void RemoveAllScreen();
   engine::Routine RemoveScreen(engine::Ref<ScreenBase> screen, bool isAll);

@@ -98,11 +98,7 @@ void AddFriendUI::OnDetails(const nlohmann::json& data) {
 void AddFriendUI::Close() {
   if (closing_) return;
   closing_ = true;
-  if (ScreenManager* manager = ScreenManager::Instance()) {
-    manager->RemoveScreen(*this);
-  } else {
-    gameObject().GetWorld().Destroy(&gameObject());
-  }
+  ScreenManager::Close(*this);
 }
 
 }  // namespace quorrel
