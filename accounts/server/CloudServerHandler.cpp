@@ -532,6 +532,15 @@ void CloudServerHandler::SignOut(Callback done, bool updateProfileBeforeSignout)
 engine::Routine CloudServerHandler::RunSignOut(Callback done, bool updateProfileBeforeSignout) {
   if (ProfileHandler* profile = ProfileHandler::Instance()) profile->MarkFullDataToUpload();
   if (updateProfileBeforeSignout) {
+    // Right after a sign-in this device's check-in or the first read may still be on their way; the
+    // upload waits for them (bounded) rather than failing a sign-out the player could not time better.
+    const double deadline = RealNow() + kSignOutSettleSeconds;
+    auto settled = engine::WaitUntil([this, deadline] {
+      const bool syncKnown = hasDeviceChecked_ && cloudStateKnown_ && !fetchInFlight_;
+      return syncKnown || hasDataConflict_ || !isAuthenticated_ || !AccountHooks::Current().IsInternetReachable() ||
+             RealNow() > deadline;
+    });
+    co_await settled;
     bool uploaded = false;
     co_await UpdateProfileInternal(true, &uploaded);
     if (!uploaded) {

@@ -27,6 +27,7 @@ class CloudServerHandler : public engine::Cloneable<CloudServerHandler, ServerHa
   static constexpr double kNewUserSeconds = 10.0;     // a credential sign-in of a younger account is NewUser
   static constexpr double kFetchRetrySeconds = 5.0;   // a failed read of the account's data is tried again
   static constexpr double kRetryListenSeconds = 2.0;  // after the device listener lost its server
+  static constexpr double kSignOutSettleSeconds = 10.0;  // a sign-out waits this long for the check-in
   static constexpr const char* kPendingUploadKey = "PendingUpload";
   static constexpr const char* kUsersCollection = "users";
   static constexpr const char* kDevicesCollection = "devices";

@@ -281,6 +281,25 @@ TEST_P(CloudServerHandlerTest, AFailedSignOutUploadLeavesThePlayerSignedIn) {
   EXPECT_FALSE(phone.server->IsAuthenticated());
 }
 
+TEST_P(CloudServerHandlerTest, ASignOutRightAfterRegisteringWaitsForTheCheckInAndTakesTheProgressUp) {
+  Phone phone(GetParam(), "hasty");
+  phone.SetLevel(6);
+  const std::string email = NewEmail();
+  // Signs out the moment the registration answers, before this device has checked in.
+  EXPECT_EQ(phone.Request([&](auto done) {
+    phone.server->RegisterCustom("Ann", email, "secret1", [&phone, done](ResponseType registered) {
+      if (registered != ResponseType::Success) return done(registered);
+      EXPECT_FALSE(phone.server->HasDeviceChecked());
+      phone.server->SignOut(done, true);
+    });
+  }),
+            ResponseType::Success);
+  EXPECT_FALSE(phone.server->IsAuthenticated());
+  ASSERT_EQ(phone.Request([&](auto done) { phone.server->LoginAsCustom(email, "secret1", done); }),
+            ResponseType::Success);
+  EXPECT_EQ(phone.Document("users")["fields"]["L"], "6");
+}
+
 TEST_P(CloudServerHandlerTest, ADeletedAccountIsGoneWithItsDocuments) {
   Phone phone(GetParam(), "delete");
   const std::string email = NewEmail();

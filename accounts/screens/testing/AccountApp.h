@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,6 +43,13 @@ class AccountApp {
     }
     Settle();
   }
+  // A failed test shows what the device logged, which is all there is to go on from a CI run.
+  ~AccountApp() {
+    if (!::testing::Test::HasFailure()) return;
+    for (const std::string& line : harness.device().GetLog().Lines()) std::fprintf(stderr, "[account log] %s\n", line.c_str());
+  }
+  AccountApp(const AccountApp&) = delete;
+  AccountApp& operator=(const AccountApp&) = delete;
 
   // Steps frame by frame until the condition holds or that many seconds of real time passed: the
   // backend answers on the client's own thread, later on a loaded machine.
