@@ -4,6 +4,7 @@
 #include <exception>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include "server/cloud/api/BoardPlacement.h"
 #include "server/cloud/api/RequestChecks.h"
@@ -69,17 +70,26 @@ DocKey CountKey(const DocKey& board, const std::string& uid) {
   return {std::string(kCountCollection), board.collection + "-" + board.id + "-" + uid};
 }
 
+// What a batch's transaction left: the board as committed and, by batch entry, the player's wins
+// and whether this win counted; or, when nothing was written, the one answer for every win.
+struct BatchOutcome {
+  nlohmann::json players = nlohmann::json::array();
+  std::vector<std::pair<std::int64_t, bool>> wins;
+  std::optional<ApiResponse> failure;
+};
+
 // The board and the counts of the batch's players, read under their locks, decide the writes:
 // the batch is one transaction, one commit, whatever its size.
-void ApplyBatch(ApiContext& context, const DocKey& board, const std::vector<Pending>& batch) {
+BatchOutcome CommitBatch(ApiContext& context, const DocKey& board, const std::vector<Pending>& batch) {
   const std::size_t maxPlayers = batch.front().maxPlayers;
   std::vector<DocKey> keys{board};
   std::map<std::string, std::size_t> countIndex;  // uid -> position in keys
   for (const Pending& pending : batch) {
     if (countIndex.emplace(pending.win.uid, keys.size()).second) keys.push_back(CountKey(board, pending.win.uid));
   }
-  nlohmann::json players = nlohmann::json::array();
-  std::vector<std::pair<std::int64_t, bool>> outcomes;  // wins, counted, by batch entry
+  BatchOutcome outcome;
+  nlohmann::json& players = outcome.players;
+  auto& outcomes = outcome.wins;
   auto place = [&](const std::vector<StoredDocument>& read) -> engine::Result<std::vector<DocWrite>> {
     if (read[0].exists) {
       const auto found = read[0].fields.find("players");
@@ -119,12 +129,19 @@ void ApplyBatch(ApiContext& context, const DocKey& board, const std::vector<Pend
   auto committed = context.Store().Update(keys, place, kMaxBodyBytes);
   if (!committed) {
     // Nothing was written: the clients may send the same win ids again.
-    if (committed.error().message == kDocumentTooLarge) return AnswerAll(batch, ApiResponse::Fail(413, "too_large"));
-    return AnswerAll(batch, context.Internal("win", committed.error()).Response());
+    outcome.failure = committed.error().message == kDocumentTooLarge
+                          ? ApiResponse::Fail(413, "too_large")
+                          : context.Internal("win", committed.error()).Response();
   }
+  return outcome;
+}
+
+void AnswerBatch(const DocKey& board, const std::vector<Pending>& batch, const BatchOutcome& outcome) {
+  if (outcome.failure) return AnswerAll(batch, *outcome.failure);
   for (std::size_t i = 0; i < batch.size(); ++i) {
-    const auto [wins, counted] = outcomes[i];
-    ApiResponse answer = ApiResponse::Json(200, {{"period", board.id}, {"players", players}, {"wins", wins}, {"counted", counted}});
+    const auto [wins, counted] = outcome.wins[i];
+    ApiResponse answer =
+        ApiResponse::Json(200, {{"period", board.id}, {"players", outcome.players}, {"wins", wins}, {"counted", counted}});
     if (counted) answer.uid = batch[i].win.uid;
     batch[i].answer->Give(std::move(answer));
   }
@@ -178,6 +195,7 @@ void WinBatches::RunCommitter() {
     const auto held = boards_.find(ready_.front());
     ready_.pop_front();
     BoardQueue& queue = held->second;
+    const DocKey board = queue.key;
     std::vector<Pending> batch;
     if (queue.waiting.size() <= kMaxBatch) {
       batch.swap(queue.waiting);
@@ -188,20 +206,30 @@ void WinBatches::RunCommitter() {
     }
     // The board stays held while its batch commits: one transaction at a time per board.
     lock.unlock();
+    std::optional<BatchOutcome> outcome;
     try {
-      ApplyBatch(context_, queue.key, batch);
+      outcome = CommitBatch(context_, board, batch);
     } catch (const std::exception& error) {
-      // As a request's own fault would be: a 500, and the committer lives on.
       context_.LogDiagnostic(std::string("win batch failed: ") + error.what());
-      AnswerAll(batch, ApiResponse::Fail(500, "internal"));
     }
     lock.lock();
+    // Committed: the board's next batch may commit while this one's answers are made.
     if (queue.waiting.empty()) {
       boards_.erase(held);
     } else {
       ready_.push_back(held->first);
       work_.notify_one();
     }
+    lock.unlock();
+    try {
+      if (outcome) AnswerBatch(board, batch, *outcome);
+    } catch (const std::exception& error) {
+      context_.LogDiagnostic(std::string("win answers failed: ") + error.what());
+    }
+    // As a request's own fault would be: a 500 for every win not answered yet (the first answer
+    // given stands), and the committer lives on.
+    AnswerAll(batch, ApiResponse::Fail(500, "internal"));
+    lock.lock();
   }
 }
 

@@ -111,6 +111,7 @@ struct HttpServer::State {
 
   asio::awaitable<ApiResponse> RunHandler(const ApiRequest& request);
   asio::awaitable<ApiResponse> AwaitLater(const std::shared_ptr<LaterAnswer>& later);
+  asio::awaitable<BeastResponse> Render(ApiResponse answer, unsigned version, bool keepAlive);
   asio::awaitable<std::optional<ApiResponse>> WaitForChange(tcp::socket& socket, const ApiRequest& request,
                                                             ApiResponse answer);
   asio::awaitable<void> Serve(tcp::socket socket);
@@ -124,6 +125,18 @@ asio::awaitable<ApiResponse> HttpServer::State::RunHandler(const ApiRequest& req
   // The handlers block on the database: they run on the pool, and the answer comes back here.
   co_return co_await asio::co_spawn(
       workers, [this, &request]() -> asio::awaitable<ApiResponse> { co_return api->Start(request); },
+      asio::use_awaitable);
+}
+
+asio::awaitable<BeastResponse> HttpServer::State::Render(ApiResponse answer, unsigned version, bool keepAlive) {
+  // Writing out and freeing a JSON body as long as a board costs more than the rest of a request:
+  // done on the pool, so that the one Asio thread only moves bytes.
+  co_return co_await asio::co_spawn(
+      workers,
+      [&answer, version, keepAlive]() -> asio::awaitable<BeastResponse> {
+        const ApiResponse owned = std::move(answer);
+        co_return ToBeastResponse(owned, version, keepAlive);
+      },
       asio::use_awaitable);
 }
 
@@ -244,10 +257,12 @@ asio::awaitable<void> HttpServer::State::Serve(tcp::socket socket) {
       answer = std::move(*waited);
     }
     const bool keepAlive = raw.keep_alive();
-    auto response = ToBeastResponse(answer, raw.version(), keepAlive);
+    const int status = answer.status;
+    const std::string uid = answer.uid;
+    auto response = co_await Render(std::move(answer), raw.version(), keepAlive);
     stream.expires_after(kWriteTimeout);
     co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
-    LogRequest(peer, request, answer.status, start, answer.uid);
+    LogRequest(peer, request, status, start, uid);
     if (error || !keepAlive) co_return;
   }
 }
