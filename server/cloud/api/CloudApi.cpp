@@ -59,6 +59,9 @@ ApiResponse CloudApi::Route(const ApiRequest& request) {
   if (path.starts_with("/social/") && path.ends_with("/picture") && path.size() > 16) {
     return HandleSocialPicture(request, path.substr(8, path.size() - 8 - 8));
   }
+  if (path.starts_with("/social/") && path.ends_with("/friends") && path.size() > 16) {
+    return HandleSocialFriends(context_, request, path.substr(8, path.size() - 8 - 8));
+  }
   if (path == "/reset") return HandleResetPage(context_, request);
   return HandleService(context_, request, path);
 }

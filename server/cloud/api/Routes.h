@@ -15,6 +15,8 @@ ApiResponse HandleResetPage(ApiContext& context, const ApiRequest& request);
 ApiResponse HandleStandIn(ApiContext& context, const ApiRequest& request, std::string_view provider);
 // /social/{id}/picture: the social network stand-in's picture of a user
 ApiResponse HandleSocialPicture(const ApiRequest& request, std::string_view userId);
+// /social/{id}/friends: the social network stand-in's friends of the token's own user
+ApiResponse HandleSocialFriends(ApiContext& context, const ApiRequest& request, std::string_view userId);
 // /v1/docs/{collection}/{id}
 ApiResponse HandleDocument(ApiContext& context, const ApiRequest& request, std::string_view collection,
                            std::string_view id);

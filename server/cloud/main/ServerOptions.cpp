@@ -29,6 +29,8 @@ const char* const kServerUsage = R"(quorrel-cloud --listen HOST:PORT --database 
 operator commands (with --database):
   --read-events [--after ID]   print the stored usage events, one JSON object a line
   --create-account EMAIL       make an e-mail account; the password is read from stdin
+  --social-friends LOGIN,LOGIN make two users of the social network's stand-in friends of each
+                               other (each made at its first login there); may be repeated
 )";
 
 namespace {
@@ -118,6 +120,12 @@ engine::Result<ServerOptions> ParseServerOptions(const std::vector<std::string>&
     } else if (name == "--create-account") {
       options.createAccountEmail = NormalisedEmail(value);
       valid = !options.createAccountEmail.empty();
+    } else if (name == "--social-friends") {
+      const std::size_t comma = value.find(',');
+      const std::string first = value.substr(0, comma);
+      const std::string second = comma == std::string::npos ? "" : value.substr(comma + 1);
+      valid = IsValidId(first) && IsValidId(second) && first != second;
+      options.socialFriendships.emplace_back(first, second);
     } else {
       return engine::Error{"unknown option " + name};
     }
