@@ -329,6 +329,8 @@ void HttpServer::Run(CloudApi& api) {
   asio::co_spawn(state_->io, state_->Accept(), asio::detached);
   asio::co_spawn(state_->io, state_->SweepNowAndThen(), asio::detached);
   state_->io.run();
+  // Handlers still running on the pool use api, which the caller may destroy once this returns.
+  state_->workers.join();
 }
 
 void HttpServer::Stop() {

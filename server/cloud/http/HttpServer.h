@@ -28,7 +28,8 @@ class HttpServer {
 
   // Binds and listens; the port actually bound.
   engine::Result<std::uint16_t> Listen();
-  // Serves api's requests until Stop (from any thread) or SIGINT / SIGTERM.
+  // Serves api's requests until Stop (from any thread) or SIGINT / SIGTERM; returns once no handler
+  // uses api any more.
   void Run(CloudApi& api);
   void Stop();
 
