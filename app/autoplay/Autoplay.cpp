@@ -75,7 +75,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     device.Step(options.frameStep);  // the table is built at the end of this frame
     // No second start of the game hands invite links to this run, which plays against the
     // computer alone: its watch for them (a file check twice a second) is switched off.
-    if (auto* links = DynamicLinkHandler::Instance()) links->SetEnabled(false);
+    if (auto* links = DynamicLinkHandler::Instance()) links->StopAllRoutines();
     if (auto* controller = GameController::Instance()) {
       controller->onShowGameOver = [&over](bool, int) { over = true; };
     }
