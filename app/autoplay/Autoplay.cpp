@@ -6,6 +6,7 @@
 #include "app/GameSetup.h"
 #include "app/ScratchDirectory.h"
 #include "engine/core/Device.h"
+#include "social/invitations/DynamicLinkHandler.h"
 #include "table/cards/PseudoRandom.h"
 #include "table/match/GameController.h"
 #include "table/match/MatchObserver.h"
@@ -72,6 +73,9 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     bool over = false;
     device.Scenes().LoadScene(kTableSceneName);
     device.Step(options.frameStep);  // the table is built at the end of this frame
+    // No second start of the game hands invite links to this run, which plays against the
+    // computer alone: its watch for them (a file check twice a second) is switched off.
+    if (auto* links = DynamicLinkHandler::Instance()) links->StopAllRoutines();
     if (auto* controller = GameController::Instance()) {
       controller->onShowGameOver = [&over](bool, int) { over = true; };
     }

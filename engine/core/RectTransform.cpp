@@ -1,5 +1,7 @@
 #include "engine/core/RectTransform.h"
 
+#include <cstddef>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
@@ -37,18 +39,31 @@ Rect RectTransform::ParentRect() const {
   return {0, 0, screen.x, screen.y};
 }
 
-Rect RectTransform::LocalRect() const {
-  const Rect parent = ParentRect();
-  const Vec2 size = parent.Size() * (anchorMax - anchorMin) + sizeDelta;
-  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+namespace {
+
+// The rectangle and the anchor point of a transform within its parent's rectangle.
+Rect RectIn(const RectTransform& rect, const Rect& parent) {
+  const Vec2 size = parent.Size() * (rect.anchorMax - rect.anchorMin) + rect.sizeDelta;
+  return {-rect.pivot.x * size.x, -rect.pivot.y * size.y, size.x, size.y};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-  const Rect parent = ParentRect();
-  const Vec2 boxMin = parent.Min() + parent.Size() * anchorMin;
-  const Vec2 boxSize = parent.Size() * (anchorMax - anchorMin);
-  return boxMin + boxSize * pivot;
+Vec2 AnchorIn(const RectTransform& rect, const Rect& parent) {
+  const Vec2 boxMin = parent.Min() + parent.Size() * rect.anchorMin;
+  const Vec2 boxSize = parent.Size() * (rect.anchorMax - rect.anchorMin);
+  return boxMin + boxSize * rect.pivot;
 }
+
+Affine2D MatrixIn(const RectTransform& rect, const Rect& parent) {
+  const Vec2 p = AnchorIn(rect, parent) + rect.anchoredPosition;
+  return Affine2D::Translation(p) * Affine2D::Rotation(rect.localRotation) *
+         Affine2D::Scale({rect.localScale.x, rect.localScale.y});
+}
+
+}  // namespace
+
+Rect RectTransform::LocalRect() const { return RectIn(*this, ParentRect()); }
+
+Vec2 RectTransform::AnchorReference() const { return AnchorIn(*this, ParentRect()); }
 
 Vec3 RectTransform::LocalPosition() const {
   const Vec2 p = AnchorReference() + anchoredPosition;
@@ -60,15 +75,31 @@ void RectTransform::SetLocalPosition(Vec3 position) {
   z = position.z;
 }
 
-Affine2D RectTransform::LocalMatrix() const {
-  const Vec3 p = LocalPosition();
-  return Affine2D::Translation(p.xy()) * Affine2D::Rotation(localRotation) *
-         Affine2D::Scale({localScale.x, localScale.y});
-}
+Affine2D RectTransform::LocalMatrix() const { return MatrixIn(*this, ParentRect()); }
 
+// From the root down, each level's rectangle from its parent's, so that the chain is walked once
+// rather than once per level; the products are taken in the same order as parent * child.
 Affine2D RectTransform::LocalToWorld() const {
-  if (const GameObject* parent = owner_->Parent()) return parent->Rect().LocalToWorld() * LocalMatrix();
-  return LocalMatrix();
+  constexpr std::size_t kMaxDepth = 32;
+  const RectTransform* chain[kMaxDepth];
+  std::size_t depth = 0;
+  const GameObject* top = owner_;
+  for (; top && depth < kMaxDepth; top = top->Parent()) chain[depth++] = &top->Rect();
+  Affine2D world;
+  Rect parent;
+  if (top) {  // deeper than the chain holds: the rest from above, as before
+    world = top->Rect().LocalToWorld();
+    parent = top->Rect().LocalRect();
+  } else {
+    const Vec2 screen = owner_->GetWorld().ScreenSize();
+    parent = {0, 0, screen.x, screen.y};
+  }
+  for (std::size_t i = depth; i-- > 0;) {
+    const Affine2D local = MatrixIn(*chain[i], parent);
+    world = (i + 1 == depth && !top) ? local : world * local;
+    parent = RectIn(*chain[i], parent);
+  }
+  return world;
 }
 
 Vec3 RectTransform::WorldPosition() const {

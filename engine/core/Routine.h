@@ -8,6 +8,7 @@
 //     co_await engine::NextFrame();
 //     co_await engine::NextDrawnFrame();           // a frame that only draws: may be passed over
 //     co_await engine::WaitUntil([&] { return ready; });
+//     co_await engine::WaitForRemoval([&] { return !popup; });  // only a removal can make it true
 //     co_await SortHand();                          // a nested routine, run to its end
 //   }
 //
@@ -84,7 +85,7 @@ class [[nodiscard]] Routine {
 
 // What a suspended routine waits for.
 struct RoutineWait {
-  enum class Kind { Frame, DrawnFrame, GameSeconds, RealSeconds, Until };
+  enum class Kind { Frame, DrawnFrame, GameSeconds, RealSeconds, Until, UntilRemoval };
   Kind kind = Kind::Frame;
   double seconds = 0;
   std::function<bool()> condition;
@@ -107,6 +108,14 @@ inline RoutineWaitAwaiter WaitForRealSeconds(double seconds) {
 }
 inline RoutineWaitAwaiter WaitUntil(std::function<bool()> condition) {
   return {{RoutineWait::Kind::Until, 0, std::move(condition)}};
+}
+// For a condition that only the removal of objects can make true (a weak reference expired, a
+// flag set as an object is torn down), never time or outside events. It is checked in every
+// frame that runs, like WaitUntil; as nothing can make it true in a frame in which nothing runs,
+// it asks for the next frame only once it holds, so a headless loop may pass over the frames in
+// which it waits.
+inline RoutineWaitAwaiter WaitForRemoval(std::function<bool()> condition) {
+  return {{RoutineWait::Kind::UntilRemoval, 0, std::move(condition)}};
 }
 
 // Identifies a started routine, for stopping it alone.

@@ -60,6 +60,7 @@ bool Scheduler::Ready(const RoutineTask& task) const {
     case RoutineWait::Kind::RealSeconds:
       return clock_.RealTime() + kTimeEpsilon >= task.deadline;
     case RoutineWait::Kind::Until:
+    case RoutineWait::Kind::UntilRemoval:
       return !task.wait.condition || task.wait.condition();
   }
   return false;
@@ -97,6 +98,9 @@ void Scheduler::AddWakeUps(WakeUp& wake) const {
         wake.AtRealTime(task->deadline - kTimeEpsilon);
         break;
       case RoutineWait::Kind::DrawnFrame:
+        break;
+      case RoutineWait::Kind::UntilRemoval:
+        if (!task->wait.condition || task->wait.condition()) wake.NextFrame();
         break;
       default:
         wake.NextFrame();

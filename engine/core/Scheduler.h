@@ -40,7 +40,8 @@ class Scheduler {
   // Resumes every routine whose wait has ended; routines started during the pass wait for the
   // next frame.
   void RunFrame();
-  // Adds when the next waiting routine is due (waits on a frame or a condition: the next frame).
+  // Adds when the next waiting routine is due (waits on a frame or a condition: the next frame;
+  // a wait for a removal: the next frame once its condition holds).
   void AddWakeUps(WakeUp& wake) const;
 
   // Called by the awaiters.

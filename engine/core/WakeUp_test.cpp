@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/Device.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {
@@ -39,6 +41,28 @@ struct Timeline : Cloneable<Timeline> {
     std::ostringstream line;
     line << std::hexfloat << what << ' ' << clock.Frame() << ' ' << clock.GameTime() << ' ' << clock.RealTime() << '\n';
     *log += line.str();
+  }
+};
+
+// Waits for an object's removal, which a timed routine brings about; notes the moment it resumes.
+struct RemovalWatch : Cloneable<RemovalWatch> {
+  std::string* log = nullptr;
+  void Start() override {
+    GameObject& doomed = CurrentDevice().GetWorld().Create("Doomed");
+    StartRoutine(Remove(&doomed));
+    StartRoutine(Watch(&doomed));
+  }
+  Routine Remove(GameObject* doomed) {
+    co_await WaitForSeconds(1.5);
+    CurrentDevice().GetWorld().Destroy(doomed);
+  }
+  Routine Watch(Ref<GameObject> doomed) {
+    auto gone = WaitForRemoval([doomed] { return !doomed; });
+    co_await gone;
+    const Clock& clock = CurrentDevice().GetClock();
+    std::ostringstream line;
+    line << std::hexfloat << clock.Frame() << ' ' << clock.GameTime();
+    *log = line.str();
   }
 };
 
@@ -90,6 +114,21 @@ TEST(WakeUpTest, PassingIdleFramesResumesRoutinesInTheFramesThatSteppingWould) {
   EXPECT_EQ(passed.device().GetClock().GameTime(), stepped.device().GetClock().GameTime());
   EXPECT_EQ(passed.device().GetClock().RealTime(), stepped.device().GetClock().RealTime());
   EXPECT_LT(framesRun, 20);  // the start, each resume and the rest up to the end
+}
+
+TEST(WakeUpTest, AWaitForARemovalKeepsNoFramesAndResumesInTheFrameAfterIt) {
+  constexpr double kStep = 1.0 / 30.0;
+  Harness stepped{{.frameStep = kStep}};
+  Harness passed{{.frameStep = kStep}};
+  std::string steppedLog, passedLog;
+  Place<RemovalWatch>(stepped).log = &steppedLog;
+  Place<RemovalWatch>(passed).log = &passedLog;
+  while (steppedLog.empty() && stepped.device().GetClock().Frame() < 200) stepped.Step();
+  int framesRun = 0;
+  for (; passedLog.empty() && framesRun < 200; ++framesRun) passed.device().StepToNextWakeUp(kStep, 200);
+  ASSERT_FALSE(steppedLog.empty());
+  EXPECT_EQ(passedLog, steppedLog);
+  EXPECT_LT(framesRun, 6);  // the start, the removal, the resume
 }
 
 TEST(WakeUpTest, WorkThatCannotTellItsMomentKeepsEveryFrame) {

@@ -7,8 +7,9 @@ namespace quorrel {
 namespace {
 engine::Routine WaitTillClosed(engine::Ref<const ScreenBase> screen) {
   // A named awaiter: a capturing lambda made inside the co_await expression is destroyed twice by
-  // some compilers.
-  auto closed = engine::WaitUntil([screen] {
+  // some compilers. A screen closes only as its object is removed, so the wait needs no frames
+  // of its own.
+  auto closed = engine::WaitForRemoval([screen] {
     const ScreenBase* alive = screen.get();
     return !alive || alive->IsClosed();
   });
