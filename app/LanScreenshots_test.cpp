@@ -9,7 +9,6 @@
 #include "lan/screens/LocalMultiplayerRoomSearch.h"
 #include "multiplayer/LocalPlayer.h"
 #include "multiplayer/lobby/MultiplayerInvitedUI.h"
-#include "shell/menu/MainMenuUI.h"
 #include "table/match/MatchSettings.h"
 
 namespace quorrel {
@@ -20,12 +19,9 @@ using Json = nlohmann::json;
 class LanScreenshots : public testing::ScreenShooter {
  protected:
   void OpenMenu() {
-    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
     LanEndpoint::Current().port = 0;
     LanEndpoint::Current().broadcastTargets = {"127.0.0.1:9"};  // nobody: the shots need no listener
-    StartGame(harness.device(), "start");
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
-    harness.Advance(0.5);
+    ScreenShooter::OpenMenu();
   }
   static Json Profile(const std::string& name) { return {{"N", name}, {"A", Json::object()}, {"F", ""}, {"f", "0"}}; }
 };
