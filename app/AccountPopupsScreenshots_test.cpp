@@ -2,7 +2,6 @@
 // logged-out notice, with their texts inside their panels at every supported size.
 #include "accounts/profile/ProfileHandler.h"
 #include "app/testing/ScreenShooter.h"
-#include "shell/menu/MainMenuUI.h"
 #include "shell/screens/PopupUI.h"
 
 namespace quorrel {
@@ -10,12 +9,6 @@ namespace {
 
 class AccountPopupsScreenshots : public testing::ScreenShooter {
  protected:
-  void OpenMenu() {
-    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
-    StartGame(harness.device(), "start");
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
-    harness.Advance(0.5);
-  }
   // The open popup's title and message, once it has slid in; its texts lie inside its panel.
   void ExpectShownInside(const std::string& title) {
     ASSERT_TRUE(harness.RunUntil(

@@ -10,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "app/PlayerServicesSetup.h"
 #include "app/ScratchDirectory.h"
+#include "app/testing/MainMenuLaunch.h"
 #include "app/testing/WinRigging.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/rewards/RewardPopupUI.h"
@@ -24,7 +25,6 @@
 #include "progression/events/EventsUI.h"
 #include "progression/tasks/DailyTaskController.h"
 #include "shell/match/PauseUI.h"
-#include "shell/menu/MainMenuUI.h"
 #include "shell/menu/OptionsUI.h"
 #include "shell/modes/GameModeSelectionUI.h"
 #include "shell/screens/PopupUI.h"
@@ -44,10 +44,7 @@ class ChallengeFlowTest : public ::testing::Test {
     harness.emplace(engine::Harness::Options{.name = "challenger", .frameStep = 1.0 / 30.0, .dataDir = data.path});
     scope.emplace(harness->device());
     SetUpDevice(harness->device());
-    harness->device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
-    StartGame(harness->device(), "start");
-    ASSERT_TRUE(harness->RunUntil([&] { return harness->Find("SinglePlayer") != nullptr; }, 10));
-    harness->Advance(settle);
+    ASSERT_TRUE(testing::OpenMainMenu(*harness, settle));
   }
   // The app is gone at once, as when the phone kills it: nothing more is saved.
   void Quit() {

@@ -15,7 +15,6 @@
 #include "multiplayer/seats/SeatProfileLook.h"
 #include "remote_content/localization/LocalizationController.h"
 #include "remote_content/localization/ShippedLanguages.h"
-#include "shell/menu/MainMenuUI.h"
 #include "table/match/MatchSettings.h"
 
 namespace quorrel {
@@ -26,12 +25,9 @@ using Json = nlohmann::json;
 class LanScreenshots : public testing::ScreenShooter {
  protected:
   void OpenMenu() {
-    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
     LanEndpoint::Current().port = 0;
     LanEndpoint::Current().broadcastTargets = {"127.0.0.1:9"};  // nobody: the shots need no listener
-    StartGame(harness.device(), "start");
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
-    harness.Advance(0.5);
+    ScreenShooter::OpenMenu();
   }
   static Json Profile(const std::string& name) { return {{"N", name}, {"A", Json::object()}, {"F", ""}, {"f", "0"}}; }
   // A host room with bob seated and ready, cid invited and dan nearby; cid's name is unreadable,

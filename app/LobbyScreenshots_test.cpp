@@ -12,7 +12,6 @@
 #include "multiplayer/profiles/GamePlayProfileHandler.h"
 #include "multiplayer/seats/MultiplayerSlotHandler.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
-#include "shell/menu/MainMenuUI.h"
 #include "table/match/MatchSettings.h"
 
 namespace quorrel {
@@ -30,10 +29,7 @@ Json ProfileOf(int seat) {
 class LobbyScreenshots : public testing::ScreenShooter {
  protected:
   void OpenMenu() {
-    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
-    StartGame(harness.device(), "start");
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
-    harness.Advance(0.5);
+    ASSERT_NO_FATAL_FAILURE(ScreenShooter::OpenMenu());
     LocalPlayer::Current().shortProfile = ProfileOf(0);
   }
 

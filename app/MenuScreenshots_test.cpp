@@ -1,21 +1,12 @@
 // The menu's screens at the supported sizes: the options screen with its sound settings, and a
 // held button.
 #include "app/testing/ScreenShooter.h"
-#include "shell/menu/MainMenuUI.h"
 #include "shell/menu/OptionsUI.h"
 
 namespace quorrel {
 namespace {
 
-class MenuScreenshots : public testing::ScreenShooter {
- protected:
-  void OpenMenu() {
-    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
-    StartGame(harness.device(), "start");
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
-    harness.Advance(0.5);
-  }
-};
+class MenuScreenshots : public testing::ScreenShooter {};
 
 TEST_P(MenuScreenshots, TheOptionsScreen) {
   OpenMenu();

@@ -18,19 +18,13 @@
 #include "progression/tasks/DailyTasksUI.h"
 #include "remote_content/localization/LocalizationController.h"
 #include "remote_content/localization/ShippedLanguages.h"
-#include "shell/menu/MainMenuUI.h"
 
 namespace quorrel {
 namespace {
 
 class ProgressionScreenshots : public testing::ScreenShooter {
  protected:
-  void SetUp() override {
-    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
-    StartGame(harness.device(), "start");
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
-    harness.Advance(0.5);
-  }
+  void SetUp() override { OpenMenu(); }
   void Settle() { harness.Advance(0.6); }
   // The parts of an element lie on the screen and clear of each other.
   void ExpectLaidOut(engine::GameObject& root, std::initializer_list<const char*> parts) {

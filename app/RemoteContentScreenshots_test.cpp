@@ -13,7 +13,6 @@
 #include "remote_content/localization/ShippedLanguages.h"
 #include "remote_content/review/InAppReview.h"
 #include "shell/match/MatchScreenHooks.h"
-#include "shell/menu/MainMenuUI.h"
 #include "shell/menu/Scenes.h"
 #include "shell/menu/ScreenOpeners.h"
 #include "app/testing/ScreenShooter.h"
@@ -21,15 +20,7 @@
 namespace quorrel {
 namespace {
 
-class RemoteContentScreenshots : public testing::ScreenShooter {
- protected:
-  void OpenMenu() {
-    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
-    StartGame(harness.device(), "start");
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
-    harness.Advance(0.5);
-  }
-};
+class RemoteContentScreenshots : public testing::ScreenShooter {};
 
 TEST_P(RemoteContentScreenshots, TheMenuAndTheOptionsInEveryShippedLanguage) {
   OpenMenu();

@@ -11,7 +11,6 @@
 #include "economy/scratch/ScratchCardEffect.h"
 #include "economy/scratch/ScratchCardUnlockUI.h"
 #include "engine/ui/Text.h"
-#include "shell/menu/MainMenuUI.h"
 #include "shell/menu/ScreenOpeners.h"
 
 namespace quorrel {
@@ -19,12 +18,6 @@ namespace {
 
 class RewardScreenshots : public testing::ScreenShooter {
  protected:
-  void OpenMenu() {
-    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
-    StartGame(harness.device(), "start");
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
-    harness.Advance(0.5);
-  }
   void Open(std::string_view name, std::string argument = {}) {
     ASSERT_TRUE(ScreenOpeners::Current().Open(name, {.argument = std::move(argument)}));
     harness.Advance(0.8);

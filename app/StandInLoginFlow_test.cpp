@@ -7,19 +7,12 @@
 #include "accounts/profile/ProfileHandler.h"
 #include "accounts/server/ServerHandler.h"
 #include "app/testing/ScreenShooter.h"
-#include "shell/menu/MainMenuUI.h"
 
 namespace quorrel {
 namespace {
 
 class StandInLoginFlow : public testing::ScreenShooter {
  protected:
-  void OpenMenu() {
-    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
-    StartGame(harness.device(), "start");
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
-    harness.Advance(0.5);
-  }
   // Starts the social sign-in; the answer lands in result.
   void StartSocialSignIn() {
     result.reset();

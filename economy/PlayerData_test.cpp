@@ -2,34 +2,21 @@
 // them.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "accounts/prefs/AppPrefs.h"
 #include "economy/testing/PlayerServices.h"
+#include "engine/testing/RestartableHarness.h"
 
 namespace quorrel {
 namespace {
 
 class PlayerDataTest : public ::testing::Test {
  protected:
-  std::unique_ptr<engine::Harness> harness = std::make_unique<engine::Harness>();
-  std::unique_ptr<engine::DeviceScope> scope = std::make_unique<engine::DeviceScope>(harness->device());
+  engine::RestartableHarness harness;
   PlayerServices services = PlayerServices::Start(*harness);
 
-  PlayerServices Restart() {
-    const auto dir = harness->DataDir();
-    scope.reset();
-    auto next = std::make_unique<engine::Harness>(engine::Harness::Options{.dataDir = dir});
-    scope = std::make_unique<engine::DeviceScope>(next->device());
-    previous_.push_back(std::move(harness));  // the first keeps the directory until the test ends
-    harness = std::move(next);
-    return PlayerServices::Start(*harness);
-  }
-
- private:
-  std::vector<std::unique_ptr<engine::Harness>> previous_;
+  PlayerServices Restart() { return PlayerServices::Start(harness.Restart()); }
 };
 
 TEST_F(PlayerDataTest, ARestartRestoresProfileWalletInventoryAndStatistics) {

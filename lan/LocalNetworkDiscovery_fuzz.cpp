@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-#include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/testing/FuzzDevice.h"
 #include "lan/LocalMultiplayerHandler.h"
 #include "lan/LocalNetworkDiscovery.h"
 #include "platform/lan/Utf16Text.h"
@@ -15,9 +15,8 @@
 namespace {
 
 struct Fixture {
-  engine::Device device{engine::DeviceOptions{.name = "fuzz", .randomSeed = 1, .echoLog = false}};
-  engine::DeviceScope scope{device};
-  engine::GameObject& object = device.GetWorld().Create("LocalNetwork");
+  engine::FuzzDevice fuzz{"lan"};
+  engine::GameObject& object = fuzz.device().GetWorld().Create("LocalNetwork");
   quorrel::LocalMultiplayerHandler* connection = &object.AddComponent<quorrel::LocalMultiplayerHandler>();
   quorrel::LocalNetworkDiscovery* discovery = &object.AddComponent<quorrel::LocalNetworkDiscovery>();
   Fixture() {

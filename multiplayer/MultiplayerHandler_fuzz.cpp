@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
+#include "engine/testing/FuzzDevice.h"
 #include "multiplayer/MultiplayerHandler.h"
 
 namespace {
@@ -24,9 +24,8 @@ class SilentConnection final : public engine::Cloneable<SilentConnection, quorre
 };
 
 struct Fixture {
-  engine::Device device{engine::DeviceOptions{.name = "fuzz", .randomSeed = 1, .echoLog = false}};
-  engine::DeviceScope scope{device};
-  SilentConnection* connection = &device.GetWorld().Create("Connection").AddComponent<SilentConnection>();
+  engine::FuzzDevice fuzz{"multiplayer"};
+  SilentConnection* connection = &fuzz.device().GetWorld().Create("Connection").AddComponent<SilentConnection>();
   Fixture() {
     connection->UserId = "me";
     // Subscribers that read the payloads the way receivers will.

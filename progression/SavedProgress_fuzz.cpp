@@ -3,30 +3,23 @@
 // the pool; joined challenges of the catalogue with counts within their ends), and what it then
 // saves must load back to the same saved form.
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <set>
 #include <string_view>
 
 #include "accounts/profile/UserData.h"
-#include "engine/core/Device.h"
 #include "engine/core/World.h"
+#include "engine/testing/FuzzDevice.h"
 #include "progression/events/EventCatalogue.h"
 #include "progression/events/EventsHandler.h"
 #include "progression/tasks/DailyTaskController.h"
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using engine::Require;
 
 struct Phone {
-  std::unique_ptr<engine::Device> device = std::make_unique<engine::Device>(
-      engine::DeviceOptions{.name = "fuzz", .dataDir = std::filesystem::temp_directory_path() / "quorrel-progress-fuzz", .echoLog = false});
-  engine::DeviceScope scope{*device};
-  engine::GameObject& services = device->GetWorld().Create("Services");
+  engine::FuzzDevice fuzz{"progress"};
+  engine::GameObject& services = fuzz.device().GetWorld().Create("Services");
   quorrel::DailyTaskController& tasks = services.AddComponent<quorrel::DailyTaskController>();
   quorrel::EventsHandler& events = services.AddComponent<quorrel::EventsHandler>();
 };

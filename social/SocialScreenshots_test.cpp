@@ -4,7 +4,6 @@
 #include "multiplayer/LocalPlayer.h"
 #include "multiplayer/lobby/MultiplayerCustomRoomUI.h"
 #include "multiplayer/matchmaking/ChatServiceHandler.h"
-#include "shell/menu/MainMenuUI.h"
 #include "social/friends/MultiplayerFriendFinder.h"
 #include "social/invitations/FriendInvitationUI.h"
 #include "social/invitations/InviteFriendUI.h"
@@ -21,10 +20,7 @@ Json Profile(const std::string& name, int avatar) { return {{"N", name}, {"A", {
 class SocialScreenshots : public testing::ScreenShooter {
  protected:
   void OpenMenu() {
-    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
-    StartGame(harness.device(), "start");
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
-    harness.Advance(0.5);
+    ASSERT_NO_FATAL_FAILURE(ScreenShooter::OpenMenu());
     LocalPlayer::Current().shortProfile = Profile("Annabelle", 0);
     engine::World& world = harness.device().GetWorld();
     engine::GameObject& carrier = world.Create("Multiplayer");

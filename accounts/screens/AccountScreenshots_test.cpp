@@ -13,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "remote_content/localization/LocalizationController.h"
 #include "remote_content/localization/ShippedLanguages.h"
-#include "shell/menu/MainMenuUI.h"
 
 namespace quorrel {
 namespace {
@@ -21,10 +20,7 @@ namespace {
 class AccountScreenshots : public testing::ScreenShooter {
  protected:
   void SetUp() override {
-    harness.device().Settings().SetInt(MainMenuUI::kFirstTimeLaunchKey, 1);
-    StartGame(harness.device(), "start");
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.Find("SinglePlayer") != nullptr; }, 10));
-    harness.Advance(0.5);
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
     ProfileInfo& profile = ProfileHandler::Instance()->Profile();
     profile.name = "Sunflower Meadow Club";
     profile.email = "sunflower.meadow@example.com";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/testing/MainMenuLaunch.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/testing/Harness.h"
@@ -91,6 +92,8 @@ class ScreenShooter : public ::testing::TestWithParam<ScreenSize> {
     const auto [bLow, bHigh] = box(b);
     return aLow.x < bHigh.x && bLow.x < aHigh.x && aLow.y < bHigh.y && bLow.y < aHigh.y;
   }
+
+  void OpenMenu() { ASSERT_TRUE(OpenMainMenu(harness)); }
 
   bool TapWhenShown(std::string_view control) {
     if (!harness.RunUntil([&] { return harness.Find(control) != nullptr; }, 5)) return false;

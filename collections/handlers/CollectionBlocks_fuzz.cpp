@@ -2,9 +2,6 @@
 // must load without crashing, keep its selections within their limits, and what it then saves
 // must load back to the same saved form.
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string_view>
 
 #include "accounts/profile/UserData.h"
@@ -14,20 +11,16 @@
 #include "collections/handlers/EmoticonsHandler.h"
 #include "collections/handlers/ProfileAvatarHandler.h"
 #include "collections/handlers/ThemesHandler.h"
-#include "engine/core/Device.h"
 #include "engine/core/World.h"
+#include "engine/testing/FuzzDevice.h"
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using engine::Require;
 
 struct Phone {
-  std::unique_ptr<engine::Device> device = std::make_unique<engine::Device>(
-      engine::DeviceOptions{.name = "fuzz", .dataDir = std::filesystem::temp_directory_path() / "quorrel-collections-fuzz", .echoLog = false});
-  engine::DeviceScope scope{*device};
-  engine::GameObject& services = device->GetWorld().Create("Services");
+  engine::FuzzDevice fuzz{"collections"};
+  engine::GameObject& services = fuzz.device().GetWorld().Create("Services");
   Phone() {
     services.AddComponent<quorrel::ProfileAvatarHandler>();
     services.AddComponent<quorrel::ChatMessageHandler>();

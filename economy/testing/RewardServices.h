@@ -2,8 +2,7 @@
 // Test support for the reward screens: a phone's player services (wallet, inventory, the six
 // collections, profile, rewarded adverts) on one object as the app starts them, the interface
 // root, and a way to restart the phone on the same data directory.
-#include <memory>
-#include <vector>
+#include <utility>
 
 #include "accounts/profile/ProfileHandler.h"
 #include "collections/handlers/CollectionHandlers.h"
@@ -13,6 +12,7 @@
 #include "economy/wallet/Global.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/RestartableHarness.h"
 #include "engine/ui/CanvasLayout.h"
 #include "shell/screens/ScreenComponents.h"
 #include "shell/screens/ScreenManager.h"
@@ -37,26 +37,15 @@ inline void StartRewardServices(engine::Harness& harness) {
 // A phone whose services run; Restart starts a new one on the same data, as after a kill.
 class RewardPhone {
  public:
-  explicit RewardPhone(engine::Harness::Options options = {}) { Start(std::move(options)); }
-
-  engine::Harness& harness() { return *harness_; }
-  void Restart() {
-    engine::Harness::Options options{.dataDir = harness_->DataDir()};
-    scope_.reset();
-    previous_.push_back(std::move(harness_));  // the first keeps the directory until the test ends
-    Start(std::move(options));
-  }
-
- private:
-  void Start(engine::Harness::Options options) {
-    harness_ = std::make_unique<engine::Harness>(std::move(options));
-    scope_ = std::make_unique<engine::DeviceScope>(harness_->device());
+  explicit RewardPhone(engine::Harness::Options options = {}) : harness_(std::move(options)) {
     StartRewardServices(*harness_);
   }
 
-  std::unique_ptr<engine::Harness> harness_;
-  std::unique_ptr<engine::DeviceScope> scope_;
-  std::vector<std::unique_ptr<engine::Harness>> previous_;
+  engine::Harness& harness() { return *harness_; }
+  void Restart() { StartRewardServices(harness_.Restart()); }
+
+ private:
+  engine::RestartableHarness harness_;
 };
 
 }  // namespace quorrel::testing

@@ -6,14 +6,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "multiplayer/MultiplayerHandler.h"
+#include "multiplayer/lobby/HostLobbyParts.h"
 #include "multiplayer/lobby/LobbyLook.h"
 #include "multiplayer/matchmaking/ChannelNames.h"
 #include "multiplayer/seats/LobbySeating.h"
-#include "multiplayer/seats/LobbyInviteHooks.h"
 #include "multiplayer/seats/MultiplayerSlotHandler.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "remote_content/localization/LocalizationSetter.h"
-#include "shell/sound/SoundController.h"
 
 namespace quorrel {
 
@@ -27,26 +26,13 @@ MultiplayerCustomRoomUI* MultiplayerCustomRoomUI::ShowUI() { return CreateScreen
 
 void MultiplayerCustomRoomUI::Awake() {
   FadingUI<MultiplayerCustomRoomUI>::Awake();
-  engine::GameObject& root = gameObject();
-  root.Rect().Stretch();
-  slotHandler_ = root.GetComponent<MultiplayerSlotHandler>();
-  if (!slotHandler_) slotHandler_ = &root.AddComponent<MultiplayerSlotHandler>();
-  seats_.Bind(root.Find("Panel/Seats"));
-  startButtonText_ = TextAt(root, "Panel/Start/Label");
-  if (engine::GameObject* start = root.Find("Panel/Start")) startButton_ = start->GetComponent<engine::Button>();
-  ShowRules(root);
-  const engine::Ref<MultiplayerCustomRoomUI> self(this);
-  slotHandler_->onChanged = [self] {
-    if (MultiplayerCustomRoomUI* room = self.get()) room->seats_.Show(*room->slotHandler_);
-  };
-  slotHandler_->OnReadyStatusChange = [self](bool ready) {
-    if (MultiplayerCustomRoomUI* room = self.get()) room->OnReadyStatusChange(ready);
-  };
-  engine::BindButtons(
-      root, [this](const engine::GameObject& control) { OnButtonPressed(control); },
-      [](engine::GameObject&) { SoundController::ButtonClick(); });
-  seats_.Show(*slotHandler_);
-  LobbyInviteHooks::Attach(root, *slotHandler_);
+  const HostLobbyParts parts = FindHostLobbyParts(gameObject());
+  slotHandler_ = parts.slots;
+  startButtonText_ = parts.startLabel;
+  startButton_ = parts.startButton;
+  WireHostLobby(
+      *this, seats_, *slotHandler_, [this](bool ready) { OnReadyStatusChange(ready); },
+      [this](const engine::GameObject& control) { OnButtonPressed(control); });
 }
 
 void MultiplayerCustomRoomUI::Start() {

@@ -4,18 +4,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "multiplayer/MultiplayerHandler.h"
+#include "multiplayer/lobby/HostLobbyParts.h"
 #include "multiplayer/lobby/LobbyLook.h"
 #include "multiplayer/lobby/MultiplayerCustomRoomUI.h"
 #include "multiplayer/lobby/MultiplayerJoiningUI.h"
 #include "multiplayer/matchmaking/MatchSearchController.h"
-#include "multiplayer/seats/LobbyInviteHooks.h"
 #include "multiplayer/seats/MultiplayerSlotHandler.h"
 #include "remote_content/localization/LocalizationSetter.h"
 #include "shell/menu/MainMenuUI.h"
 #include "shell/menu/MenuHooks.h"
 #include "shell/menu/PlatformServices.h"
 #include "shell/screens/ComingSoonNotice.h"
-#include "shell/sound/SoundController.h"
 
 namespace quorrel {
 
@@ -23,26 +22,13 @@ MultiplayerTeamUI* MultiplayerTeamUI::ShowUI() { return CreateScreen(kTemplatePa
 
 void MultiplayerTeamUI::Awake() {
   FadingUI<MultiplayerTeamUI>::Awake();
-  engine::GameObject& root = gameObject();
-  root.Rect().Stretch();
-  slotHandler_ = root.GetComponent<MultiplayerSlotHandler>();
-  if (!slotHandler_) slotHandler_ = &root.AddComponent<MultiplayerSlotHandler>();
-  seats_.Bind(root.Find("Panel/Seats"));
-  startButtonText_ = TextAt(root, "Panel/Start/Label");
-  if (engine::GameObject* start = root.Find("Panel/Start")) startButton_ = start->GetComponent<engine::Button>();
-  ShowRules(root);
-  const engine::Ref<MultiplayerTeamUI> self(this);
-  slotHandler_->onChanged = [self] {
-    if (MultiplayerTeamUI* lobby = self.get()) lobby->seats_.Show(*lobby->slotHandler_);
-  };
-  slotHandler_->OnReadyStatusChange = [self](bool ready) {
-    if (MultiplayerTeamUI* lobby = self.get()) lobby->OnReadyStatusChange(ready);
-  };
-  engine::BindButtons(
-      root, [this](const engine::GameObject& control) { OnButtonPressed(control); },
-      [](engine::GameObject&) { SoundController::ButtonClick(); });
-  seats_.Show(*slotHandler_);
-  LobbyInviteHooks::Attach(root, *slotHandler_);
+  const HostLobbyParts parts = FindHostLobbyParts(gameObject());
+  slotHandler_ = parts.slots;
+  startButtonText_ = parts.startLabel;
+  startButton_ = parts.startButton;
+  WireHostLobby(
+      *this, seats_, *slotHandler_, [this](bool ready) { OnReadyStatusChange(ready); },
+      [this](const engine::GameObject& control) { OnButtonPressed(control); });
 }
 
 void MultiplayerTeamUI::Start() {
