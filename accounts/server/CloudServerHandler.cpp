@@ -86,7 +86,7 @@ void CloudServerHandler::OnSignInChanged(const std::optional<platform::cloud::Cl
   const std::string uid = session ? session->uid : "";
   if (session) providers_ = session->providers;
   if (signInKnown_ && uid == trackedUid_) return;  // a renewed token of the same sign-in
-  signInKnown_ = true;
+  const bool switched = std::exchange(signInKnown_, true);  // from the state this run began with
   const bool wasSignedIn = !trackedUid_.empty();
   trackedUid_ = uid;
   ++signInGeneration_;
@@ -100,6 +100,9 @@ void CloudServerHandler::OnSignInChanged(const std::optional<platform::cloud::Cl
   if (isAuthenticated_) {
     StartRoutine(ReloadAccount());
     StartDeviceListener();
+    // A registration or a sign-in from an anonymous account: a connection up under the old id
+    // follows to the new one. A run that starts signed in connects at its check-in.
+    if (switched) AccountHooks::Current().FollowOwnId();
   } else {
     account_ = {};
     providers_.clear();
