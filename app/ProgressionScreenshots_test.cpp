@@ -1,7 +1,8 @@
 // The tasks and events screens at the supported sizes, with tasks and challenges in each of their
 // states: below the target, complete, collected; locked, open, joined on the way, finished with a
 // prize, lost; the prize popup of a challenge that pays emoticons; and the statistics page, whose
-// challenge rows carry the challenges' titles.
+// challenge rows carry the challenges' titles; the tasks, the events and a challenge in the other
+// shipped languages.
 #include "accounts/screens/ProfileUI.h"
 #include "accounts/statistics/StatsHandler.h"
 #include "app/testing/ScreenShooter.h"
@@ -15,6 +16,8 @@
 #include "progression/tasks/DailyTaskController.h"
 #include "progression/tasks/DailyTaskElementUI.h"
 #include "progression/tasks/DailyTasksUI.h"
+#include "remote_content/localization/LocalizationController.h"
+#include "remote_content/localization/ShippedLanguages.h"
 #include "shell/menu/MainMenuUI.h"
 
 namespace quorrel {
@@ -115,6 +118,58 @@ TEST_P(ProgressionScreenshots, TheEventsListAndTheChallengeScreenInEveryState) {
   harness.Step();
   Shoot("challenge_reward_mark");
   ExpectLaidOut(*marks.back(), {"Reward"});
+}
+
+TEST_P(ProgressionScreenshots, TheTasksTheEventsAndAChallengeInTheOtherShippedLanguages) {
+  DailyTaskController& tasks = *DailyTaskController::Instance();
+  tasks.tasks = {tasks.Find("0c"), tasks.Find("1c"), tasks.Find("2a"), tasks.Find("4b")};
+  for (DailyTask* task : tasks.tasks) task->Reset();
+  tasks.Find("4b")->AddProgress(1);
+  Join(0, 3, 1);  // ROOKIE on the way
+  Events().UnlockChallenge(2);  // GOLD open, to be joined for a fee
+  const auto text = [](engine::GameObject& root, std::string_view path) {
+    engine::GameObject* object = root.Find(path);
+    const engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
+    return label ? label->text : "<none>";
+  };
+  for (const ShippedLanguage& language : ShippedLanguages()) {
+    if (language.code == kDefaultLanguage) continue;
+    const std::string code(language.code);
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(LocalizationController::Instance()->SetLanguage(code));
+    ASSERT_NE(DailyTasksUI::ShowUI(), nullptr);
+    Settle();
+    Shoot("daily_tasks_" + code);
+    const std::vector<DailyTaskElementUI*> rows = DailyTasksUI::Instance()->Rows();
+    ASSERT_EQ(rows.size(), tasks.tasks.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(text(rows[i]->gameObject(), "Title"), Localized(tasks.tasks[i]->Title));
+      EXPECT_NE(text(rows[i]->gameObject(), "Title"), tasks.tasks[i]->Title) << "shown in English";
+      ExpectLaidOut(rows[i]->gameObject(), {"Title", "Bar", "Reward", "Button"});
+    }
+    DailyTasksUI::Instance()->Close();
+    Settle();
+
+    ASSERT_NE(EventsUI::ShowUI(), nullptr);
+    Settle();
+    Shoot("events_" + code);
+    for (EventChallengeElementUI* entry : EventsUI::Instance()->Entries()) {
+      ExpectLaidOut(entry->gameObject(), {"Title", "Description", "TotalReward", "Enter", "Unlock"});
+    }
+    EventsUI::Instance()->Close();
+    Settle();
+
+    ASSERT_NE(ChallengeUI::ShowUI(0), nullptr);
+    Settle();
+    Shoot("challenge_" + code);
+    engine::GameObject& challenge = ChallengeUI::Instance()->gameObject();
+    EXPECT_EQ(text(challenge, "Panel/Title"), Localized("ROOKIE"));
+    EXPECT_EQ(text(challenge, "Panel/Wins"), Localized("WINS: {0}/{1}", {"3", "5"}));
+    EXPECT_NE(text(challenge, "Panel/Description").find(Localized(CatalogueChallenge(0)->Rules)), std::string::npos);
+    ChallengeUI::Instance()->Close();
+    Settle();
+    ShowChallenge(2, "challenge_paid_join_" + code);
+  }
 }
 
 TEST_P(ProgressionScreenshots, TheRewardPopupOfEmoticons) {

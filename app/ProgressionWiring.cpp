@@ -9,6 +9,7 @@
 #include "progression/events/EventsUI.h"
 #include "progression/tasks/DailyTaskController.h"
 #include "progression/tasks/DailyTasksUI.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "shell/menu/MenuHooks.h"
 #include "shell/menu/ScreenOpeners.h"
 
@@ -19,10 +20,10 @@ void InstallProgressionHooks(engine::Device& device) {
   ScreenOpeners& openers = ScreenOpeners::Current();
   openers.Register(ScreenOpeners::kDailyTasks, [](const ScreenRequest&) { (void)DailyTasksUI::ShowUI(); });
   openers.Register(ScreenOpeners::kEvents, [](const ScreenRequest&) { (void)EventsUI::ShowUI(); });
-  // The statistics page names its challenge rows by the catalogue.
+  // The statistics page names its challenge rows by the catalogue, in the language in force.
   StatsUI::SetChallengeTitleSource([](int id) {
     const ChallengeInfo* challenge = CatalogueChallenge(id);
-    return challenge ? challenge->Title : std::string();
+    return challenge ? Localized(challenge->Title) : std::string();
   });
   MenuHooks& hooks = MenuHooks::Current();
   hooks.isDailyTaskCompleted = DailyTaskController::IsAnyTaskCompleted;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "accounts/cloud/CloudConnection.h"
+#include "accounts/server/ServerHandler.h"
 #include "multiplayer/lobby/MultiplayerInvitedUI.h"
 #include "server/cloud/testing/CloudTestServer.h"
 #include "shell/screens/PopupUI.h"
@@ -136,6 +137,39 @@ TEST_F(SocialOverServersTest, FriendsInvitationsLinksAndChatBetweenThreePhones) 
     ben.connection->DisconnectImmediately();
   }
   ASSERT_TRUE(RunUntil([&] { return StatusOf(amy, "ben") == MultiplayerHandler::kOffline; }, kNetwork)) << "ben offline";
+}
+
+// The network's friends reach the room's finder: dan signs in with the social network, where the
+// operator made eve his friend, and finds her in his room though his own list of friends is empty.
+TEST_F(SocialOverServersTest, ASignedInSocialPlayerFindsASeededNetworkFriendInTheRoom) {
+  const std::string password = "network-password";
+  const std::string danId = cloud_->SocialLogin("dan", password).at("userId");
+  const std::string eveId = cloud_->SocialLogin("eve", password).at("userId");
+  (void)cloud_->SocialLogin("fay", password);
+  ASSERT_EQ(cloud_->BefriendSocialUsers("dan", "eve"), 0);
+  ASSERT_EQ(cloud_->BefriendSocialUsers("eve", "fay"), 0);
+  Add(eveId);  // online as her network id, as a linked player is
+  LobbyPhone& dan = Add("dan-device");
+
+  std::optional<ResponseType> signedIn;
+  {
+    engine::DeviceScope scope(dan.device());
+    ServerHandler::Instance()->LoginAsFacebook([&](ResponseType result) { signedIn = result; });
+  }
+  ASSERT_TRUE(RunUntil([&] { return dan.harness.Find("SignIn") != nullptr; }, kNetwork)) << "the network's login";
+  TypeInto(dan, "Login", "dan");
+  TypeInto(dan, "Password", password);
+  TapAndRun(dan, "SignIn", 0);
+  ASSERT_TRUE(RunUntil([&] { return signedIn.has_value(); }, kNetwork));
+  ASSERT_EQ(signedIn, ResponseType::NewUser);
+  ASSERT_TRUE(RunUntil([&] { return dan.connection->IsConnected() && dan.connection->UserId == danId; }, kNetwork))
+      << "dan plays as his network id";
+
+  ASSERT_NE(OpenCustomRoom(dan, kNetwork), nullptr);
+  ASSERT_TRUE(RunUntil([&] { return FinderOf(dan) && FinderOf(dan)->Find(eveId); }, kNetwork)) << FinderText(dan);
+  EXPECT_EQ(FinderText(dan), MultiplayerFriendFinder::friendAvailableString);
+  EXPECT_EQ(FinderOf(dan)->fbFriends, std::vector<std::string>{eveId}) << "eve's other friend is not dan's";
+  EXPECT_TRUE(Friends(dan).empty()) << "the network's friends are not stored";
 }
 
 }  // namespace

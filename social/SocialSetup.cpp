@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "accounts/cloud/CloudConnection.h"
+#include "accounts/server/CloudServerHandler.h"
 #include "engine/core/Device.h"
 #include "engine/ui/TemplateComponents.h"
 #include "multiplayer/MultiplayerHandler.h"
@@ -14,6 +15,7 @@
 #include "social/friends/AddFriendUI.h"
 #include "social/friends/FriendsList.h"
 #include "social/friends/MultiplayerFriendFinder.h"
+#include "social/friends/SocialNetworkFriends.h"
 #include "social/invitations/DynamicLinkHandler.h"
 #include "social/invitations/FriendInvitationUI.h"
 #include "social/invitations/InviteFriendUI.h"
@@ -70,7 +72,33 @@ void KeepRunLongObjects(engine::Device& device) {
   if (engine::GameObject* canvas = world.Find(LiveChatHandler::kCanvas)) canvas->SetSiblingIndex(world.Roots().size());
 }
 
+// The account service's social SDK, when the account lives on the cloud backend.
+SocialLoginSdk* AccountSocialSdk() {
+  auto* cloud = dynamic_cast<CloudServerHandler*>(ServerHandler::Instance());
+  return cloud ? &cloud->SocialSdk() : nullptr;
+}
+
+// The finder reads the network's friends through the SDK the account signs in with.
+void InstallSocialNetwork() {
+  SocialNetworkFriends& network = SocialNetworkFriends::Current();
+  network.isLoggedIn = [] {
+    const SocialLoginSdk* sdk = AccountSocialSdk();
+    return sdk && sdk->IsLoggedIn();
+  };
+  network.login = [](const std::vector<std::string>& permissions, std::function<void()> done) {
+    SocialLoginSdk* sdk = AccountSocialSdk();
+    if (!sdk) return done();
+    sdk->LogInWithReadPermissions(permissions, [done = std::move(done)](const SocialLoginAnswer&) { done(); });
+  };
+  network.query = [](const std::string& path, std::function<void(const nlohmann::json&)> done) {
+    SocialLoginSdk* sdk = AccountSocialSdk();
+    if (!sdk) return done(nullptr);
+    sdk->Query(path, std::move(done));
+  };
+}
+
 void InstallHooks(engine::Device& device) {
+  InstallSocialNetwork();
   MultiplayerHandler::Events().OnInvitePopupEvent.Subscribe(FriendInvitationUI::ShowInvitation);
   LobbyInviteHooks::Current().attachInviteSource = [](engine::GameObject& lobby, MultiplayerSlotHandler& slots) {
     engine::GameObject* panel = lobby.Find("Panel");

@@ -36,6 +36,21 @@ void SocialLoginSdk::LogInWithReadPermissions(const std::vector<std::string>& /*
   });
 }
 
+void SocialLoginSdk::Query(const std::string& path, std::function<void(const nlohmann::json& result)> done) {
+  constexpr std::string_view kFriends = "/friends";
+  const std::size_t slash = path.find('/');
+  if (accessToken_.empty() || slash == std::string::npos || path.substr(slash) != kFriends) {
+    done(nullptr);
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  client_->FetchSocialFriends(path.substr(0, slash), accessToken_,
+                              [alive, done = std::move(done)](const platform::cloud::CloudAnswer& answer) {
+                                if (alive.expired()) return;
+                                done(answer.ok() ? answer.body : nlohmann::json());
+                              });
+}
+
 void SocialLoginSdk::LogOut() {
   accessToken_.clear();
   userId_.clear();

@@ -31,6 +31,9 @@ class SocialLoginSdk {
   // Asks the player, then the network; done runs once, on the main thread.
   void LogInWithReadPermissions(const std::vector<std::string>& permissions, Done done);
   void LogOut();
+  // A query of the network's graph with the token in hand; done runs once, on the main thread,
+  // with the answer's JSON, or null when it failed. The stand-in answers "{own id}/friends" only.
+  void Query(const std::string& path, std::function<void(const nlohmann::json& result)> done);
 
  private:
   std::shared_ptr<platform::cloud::CloudClient> client_;

@@ -6,6 +6,7 @@
 #include "leaderboards/screens/LeaderboardComponents.h"
 #include "leaderboards/screens/LeaderboardRows.h"
 #include "leaderboards/store/CloudLeaderboardHandler.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/menu/ServerClock.h"
 #include "shell/sound/SoundController.h"
 
@@ -107,8 +108,10 @@ void AdminLeaderboardUI::Press(const std::string& control) {
                                if (life.expired()) return;
                                deleting_ = false;
                                if (deleted) return Step(-1);
-                               if (engine::GameObject* shown = Section(AdminLeaderboardState::Current().visibleSection)) {
-                                 SetText(*shown, "Heading", period + " NOT DELETED");
+                               engine::GameObject* shown = Section(AdminLeaderboardState::Current().visibleSection);
+                               engine::GameObject* heading = shown ? shown->Find("Heading") : nullptr;
+                               if (auto* text = heading ? heading->GetComponent<engine::Text>() : nullptr) {
+                                 SetLocalizedText(*text, "{0} NOT DELETED", {period});
                                }
                                SetButton(gameObject(), "Panel/delete", true);
                              });

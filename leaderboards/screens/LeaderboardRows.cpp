@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "leaderboards/rewards/LeaderboardRewards.h"
 #include "leaderboards/store/CloudLeaderboardHandler.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "shell/screens/ScreenBase.h"
 
 namespace quorrel {
@@ -12,6 +13,9 @@ namespace quorrel {
 namespace {
 
 constexpr int kShortName = 12;
+constexpr const char* kLegendaryName = "LEGENDARY";
+constexpr const char* kGoldName = "GOLD";
+constexpr const char* kSilverName = "SILVER";
 
 void SetText(engine::GameObject& parent, const char* child, const std::string& value) {
   if (engine::GameObject* object = parent.Find(child)) {
@@ -23,7 +27,7 @@ std::string ItemText(const LeaderboardReward& reward) {
   std::string out;
   for (const auto& [id, count] : reward.items) {
     const char* colour = id == u'L' ? "#FF6B6B" : id == u'G' ? "#F2C14E" : "#D8D8D8";
-    const char* name = id == u'L' ? "LEGENDARY" : id == u'G' ? "GOLD" : "SILVER";
+    const std::string name = Localized(id == u'L' ? kLegendaryName : id == u'G' ? kGoldName : kSilverName);
     if (!out.empty()) out += " ";
     out += std::string("<color=") + colour + ">" + std::to_string(count) + " " + name + "</color>";
   }

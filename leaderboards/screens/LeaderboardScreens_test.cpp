@@ -17,6 +17,7 @@
 #include "leaderboards/screens/LeaderboardScreens.h"
 #include "leaderboards/screens/LeaderboardUI.h"
 #include "leaderboards/testing/LeaderboardTestDevice.h"
+#include "remote_content/localization/LocalizationController.h"
 #include "shell/screens/ScreenComponents.h"
 #include "shell/screens/ScreenManager.h"
 
@@ -227,6 +228,32 @@ TEST_F(LeaderboardScreensTest, TheAdministratorBrowsesAndDeletesOldPeriodsOnly) 
   ASSERT_TRUE(first.Await([&] { return AdminLeaderboardState::Current().periods[0] == "20261213"; })) << "one step back";
   EXPECT_TRUE(first.StoredPlayers(LeaderboardType::Daily, "20261214").empty());
   EXPECT_EQ(first.StoredPlayers(LeaderboardType::Daily, "20261219").size(), 1u) << "today's is kept";
+}
+
+TEST_F(LeaderboardScreensTest, ARefusedDeleteKeepsThePeriodAndSaysSoInThePlayersLanguage) {
+  first.SignInAnonymously();
+  first.handler->AddWin(0, "old");
+  ASSERT_TRUE(first.AwaitUploads());
+  testing::MoveClock(clock, hours{24 * 5});
+  first.handler->AddWin(0, "today");
+  ASSERT_TRUE(first.AwaitUploads());
+  ASSERT_TRUE(engine::DeviceWorld().Create("Services").AddComponent<LocalizationController>().SetLanguage("fr"));
+
+  AdminLeaderboardState::Current() = {};
+  ASSERT_NE(AdminLeaderboardUI::ShowUI(), nullptr);
+  for (int step = 0; step < 5; ++step) {
+    ASSERT_NE(AdminLeaderboardUI::Instance(), nullptr);
+    AdminLeaderboardUI::Instance()->Press("left");
+    first.harness.Advance(0.5);
+  }
+  AdminLeaderboardUI* admin = AdminLeaderboardUI::Instance();
+  ASSERT_TRUE(first.Await([&] { return Interactable(admin->gameObject(), "Panel/delete"); })) << "five days back";
+  admin->Press("delete");  // by a player who is not the administrator
+  ASSERT_TRUE(first.Await([&] { return TextAt(*first.harness.Find("Section Daily"), "Heading") == "20261214 NON SUPPRIMÉ"; }))
+      << TextAt(*first.harness.Find("Section Daily"), "Heading");
+  EXPECT_EQ(AdminLeaderboardState::Current().periods[0], "20261214") << "nothing moves";
+  EXPECT_EQ(first.StoredPlayers(LeaderboardType::Daily, "20261214").size(), 1u);
+  EXPECT_TRUE(Interactable(admin->gameObject(), "Panel/delete")) << "to be tried again";
 }
 
 }  // namespace

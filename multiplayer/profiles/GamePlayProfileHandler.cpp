@@ -10,6 +10,7 @@
 #include "multiplayer/seats/MadeUpProfiles.h"
 #include "multiplayer/sync/MultiplayerDataController.h"
 #include "multiplayer/sync/SeatList.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
@@ -103,7 +104,7 @@ void GamePlayProfileHandler::MakeSeatControls(engine::GameObject& table) {
     button.SetActive(false);
     controls.button = &button;
     engine::GameObject& added = Element(*avatar, "AddedFriend", {0, 70}, {200, 26});
-    Label(added, "Friend added", 18, false);
+    SetLocalizedText(Label(added, "", 18, false), "Friend added");
     added.SetActive(false);
     controls.added = &added;
     const engine::Ref<GamePlayProfileHandler> self(this);

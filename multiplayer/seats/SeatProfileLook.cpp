@@ -5,6 +5,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/LogQuote.h"
 #include "multiplayer/MessageChecks.h"
+#include "remote_content/localization/LocalizationController.h"
 
 namespace quorrel {
 
@@ -80,6 +81,7 @@ void ReadFrame(const Json& profile, const CollectionCatalogues* catalogues, Seat
 
 SeatProfileLook ReadSeatProfile(const Json& profile) {
   SeatProfileLook look;
+  look.name = Localized(SeatProfileLook::kDefaultName);  // shown until a usable name is read
   if (!profile.is_object()) {
     Note("the profile is not a map");
     return look;

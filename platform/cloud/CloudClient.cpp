@@ -271,6 +271,13 @@ void CloudClient::FetchSocialPicture(const std::string& socialUserId, CloudCompl
   Send({.method = "GET", .target = "/social/" + ::cloud::PercentEncode(socialUserId) + "/picture?type=large"}, std::move(done));
 }
 
+void CloudClient::FetchSocialFriends(const std::string& socialUserId, const std::string& accessToken,
+                                     CloudCompletion done) {
+  // The network's token, not the game's session: a call that is not "authorised" keeps its bearer.
+  Send({.method = "GET", .target = "/social/" + ::cloud::PercentEncode(socialUserId) + "/friends", .bearer = accessToken},
+       std::move(done));
+}
+
 void CloudClient::ResolveLink(const std::string& code, CloudCompletion done) {
   Send({.method = "GET", .target = "/v1/links/" + ::cloud::PercentEncode(code)}, std::move(done));
 }

@@ -133,6 +133,8 @@ class CloudClient {
   void RegisterPush(const std::string& token, CloudCompletion done);
   // The social network stand-in's picture of a user: the answer's png.
   void FetchSocialPicture(const std::string& socialUserId, CloudCompletion done);
+  // The social network stand-in's friends of the access token's own user: {"data": [{"id"}, ...]}.
+  void FetchSocialFriends(const std::string& socialUserId, const std::string& accessToken, CloudCompletion done);
   // events: [{"name", "at"}]; dropped: how many the sender had to drop since its last batch.
   void SendEvents(const nlohmann::json& events, std::int64_t dropped, CloudCompletion done);
   // A chat login for userId (the account's uid or its linked social id; the server decides):

@@ -12,7 +12,8 @@ namespace quorrel {
 struct ChallengeInfo {
   std::int32_t Id = 0;
   std::string Title;
-  std::string Description;
+  std::string Description;  // English, like the title; shown in the language in force
+  std::string Rules;        // the line of rules shown under the description
   ChallengeRewards TotalReward;
   std::vector<ChallengeRewards> ProgressRewards;  // by increasing WinsRequired
   std::int32_t TargetWin = 1;

@@ -15,18 +15,18 @@
 #include "progression/events/ChallengeLauncher.h"
 #include "progression/events/ChallengeProgress.h"
 #include "progression/events/ChallengeRewardPopup.h"
+#include "progression/events/ChallengeTexts.h"
 #include "progression/events/EventsHandler.h"
 #include "economy/rewards/RewardElementUI.h"
 #include "progression/RewardSlot.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
 
 namespace {
 
-void SetText(engine::GameObject* object, const std::string& text) {
-  if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->text = text;
-}
+engine::Text* LabelOf(engine::GameObject* object) { return object ? object->GetComponent<engine::Text>() : nullptr; }
 
 RewardElementUI* ElementAt(engine::GameObject& root, std::string_view path) {
   engine::GameObject* slot = root.Find(path);
@@ -93,8 +93,8 @@ void ChallengeUI::SetData() {
     }
   }
   engine::GameObject& root = gameObject();
-  SetText(root.Find("Panel/Title"), info_.Title);
-  SetText(root.Find("Panel/Description"), info_.Description);
+  if (engine::Text* title = LabelOf(root.Find("Panel/Title"))) SetLocalizedText(*title, info_.Title);
+  if (engine::Text* description = LabelOf(root.Find("Panel/Description"))) description->text = ChallengeDescriptionText(info_);
   if (RewardElementUI* total = ElementAt(root, "Panel/TotalReward")) ShowBundle(*total, info_.TotalReward);
   PlaceMarks();
   ShowCounts(info_.Wins, info_.Loses);
@@ -113,7 +113,7 @@ void ChallengeUI::SetData() {
     if (play) {
       play->SetActive(true);
       play->SetName("Join");
-      SetText(play->Find("Label"), "JOIN");
+      if (engine::Text* label = LabelOf(play->Find("Label"))) SetLocalizedText(*label, "JOIN");
     }
     if (paid) paid->SetActive(false);
   } else {
@@ -121,8 +121,10 @@ void ChallengeUI::SetData() {
     if (paid) {
       const std::string fee = StringFormatMethods::CommaFormatted(info_.EntryFee);
       paid->SetActive(true);
-      SetText(paid->Find("PaidDescription"), "Join this challenge with " + fee + " Coins?");
-      SetText(paid->Find("Label"), "JOIN - " + fee);
+      if (engine::Text* ask = LabelOf(paid->Find("PaidDescription"))) {
+        SetLocalizedText(*ask, "Join this challenge with {0} Coins?", {fee});
+      }
+      if (engine::Text* label = LabelOf(paid->Find("Label"))) SetLocalizedText(*label, "JOIN - {0}", {fee});
     }
   }
   (void)CheckForComplete();
@@ -130,7 +132,9 @@ void ChallengeUI::SetData() {
 
 void ChallengeUI::ShowCounts(std::int32_t wins, std::int32_t loses) {
   engine::GameObject& root = gameObject();
-  SetText(root.Find("Panel/Wins"), "WINS: " + std::to_string(wins) + "/" + std::to_string(info_.TargetWin));
+  if (engine::Text* count = LabelOf(root.Find("Panel/Wins"))) {
+    SetLocalizedText(*count, "WINS: {0}/{1}", {std::to_string(wins), std::to_string(info_.TargetWin)});
+  }
   ChallengeInfo shown = info_;
   shown.Wins = wins;
   if (RewardElementUI* earned = ElementAt(root, "Panel/Earned")) ShowBundle(*earned, CalculateEarned(shown));
@@ -242,7 +246,9 @@ bool ChallengeUI::CheckForComplete() {
   }
   ChallengeRewards earned = CalculateEarned(info_);
   const bool anything = earned.Coins > 0 || !earned.ScratchCards.empty() || !earned.EmoticonCards.empty();
-  SetText(play ? play->Find("Label") : nullptr, anything ? "COLLECT" : "CHALLENGE LOST");
+  if (engine::Text* label = LabelOf(play ? play->Find("Label") : nullptr)) {
+    SetLocalizedText(*label, anything ? "COLLECT" : "CHALLENGE LOST");
+  }
   SetInteractable(play, anything);
   if (!anything) {
     if (EventsHandler* events = EventsHandler::Instance()) events->RemoveChallenge(id_);

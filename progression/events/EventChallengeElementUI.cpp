@@ -9,19 +9,21 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "progression/ProgressSave.h"
+#include "progression/events/ChallengeTexts.h"
 #include "progression/events/ChallengeUI.h"
 #include "progression/events/EventsHandler.h"
 #include "economy/rewards/RewardElementUI.h"
 #include "progression/RewardSlot.h"
+#include "remote_content/localization/LocalizationSetter.h"
 #include "shell/sound/SoundController.h"
 
 namespace quorrel {
 
 namespace {
 
-void SetText(engine::GameObject& root, std::string_view path, const std::string& text) {
+engine::Text* LabelAt(engine::GameObject& root, std::string_view path) {
   engine::GameObject* object = root.Find(path);
-  if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->text = text;
+  return object ? object->GetComponent<engine::Text>() : nullptr;
 }
 
 }  // namespace
@@ -46,18 +48,23 @@ void EventChallengeElementUI::SetData(std::int32_t id) {
   const auto info = events ? events->GetChallengeInfo(id) : std::nullopt;
   if (!info) return;  // no challenge by that id: nothing to show
   engine::GameObject& root = gameObject();
-  SetText(root, "Title", info->Title);
-  SetText(root, "Description", info->Description);
+  if (engine::Text* title = LabelAt(root, "Title")) SetLocalizedText(*title, info->Title);
+  if (engine::Text* description = LabelAt(root, "Description")) description->text = ChallengeDescriptionText(*info);
   engine::GameObject* total = root.Find("TotalReward");
   if (RewardElementUI* element = total ? RewardElementIn(*total) : nullptr) ShowBundle(*element, info->TotalReward);
-  SetText(root, "Enter/Label",
-          info->Entered ? "<color=#ffffff>PROGRESS: " + std::to_string(info->Wins) + "/" + std::to_string(info->TargetWin) +
-                              "</color>     ENTER"
-                        : "ENTER");
+  if (engine::Text* enter = LabelAt(root, "Enter/Label"); enter && info->Entered) {
+    // The colour tags come in as values: a table line cannot hold their "=".
+    SetLocalizedText(*enter, "{0}PROGRESS: {1}/{2}{3}     ENTER",
+                     {"<color=#ffffff>", std::to_string(info->Wins), std::to_string(info->TargetWin), "</color>"});
+  } else if (enter) {
+    SetLocalizedText(*enter, "ENTER");
+  }
   const bool locked = info->UnlockCost > 0 && !events->IsUnlocked(*info);
   if (engine::GameObject* enter = root.Find("Enter")) enter->SetActive(!locked);
   if (engine::GameObject* unlock = root.Find("Unlock")) unlock->SetActive(locked);
-  if (locked) SetText(root, "Unlock/Label", "UNLOCK - " + StringFormatMethods::CommaFormatted(info->UnlockCost));
+  if (engine::Text* unlock = LabelAt(root, "Unlock/Label"); unlock && locked) {
+    SetLocalizedText(*unlock, "UNLOCK - {0}", {StringFormatMethods::CommaFormatted(info->UnlockCost)});
+  }
 }
 
 void EventChallengeElementUI::OnButton(const engine::GameObject& control) {

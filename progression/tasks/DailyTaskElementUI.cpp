@@ -34,7 +34,7 @@ void DailyTaskElementUI::Awake() {
 
 void DailyTaskElementUI::SetTask(DailyTask& task) {
   task_ = &task;
-  if (engine::Text* title = TextOf(gameObject(), "Title")) title->text = task.Title;
+  if (engine::Text* title = TextOf(gameObject(), "Title")) SetLocalizedText(*title, task.Title);
   if (RewardElementUI* element = Reward()) ShowBundle(*element, task.Reward);
   Redraw();
 }

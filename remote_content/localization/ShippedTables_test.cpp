@@ -125,7 +125,15 @@ TEST(ShippedTablesTest, EveryShownTextHasAnEntryInEveryShippedTable) {
   }
 }
 
-TEST(ShippedTablesTest, EveryShippedTableReadsCleanlyAndKeepsTheMarkupOfItsKeys) {
+// The numbers a text names: a translation may move or repeat them, never change one.
+std::set<std::string> NumbersIn(const std::string& text) {
+  static const std::regex kNumber("[0-9]+");
+  std::set<std::string> numbers;
+  for (std::sregex_iterator at(text.begin(), text.end(), kNumber), end; at != end; ++at) numbers.insert(at->str());
+  return numbers;
+}
+
+TEST(ShippedTablesTest, EveryShippedTableReadsCleanlyAndKeepsTheMarkupAndNumbersOfItsKeys) {
   const auto count = [](const std::string& text, const std::string& part) {
     std::size_t found = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
@@ -138,6 +146,7 @@ TEST(ShippedTablesTest, EveryShippedTableReadsCleanlyAndKeepsTheMarkupOfItsKeys)
       for (const char* part : {"<b>", "</b>", "\\n", "{0}", "{1}"}) {
         EXPECT_EQ(count(key, part), count(text, part)) << language.code << ": " << key << " -> " << text << " (" << part << ")";
       }
+      EXPECT_EQ(NumbersIn(key), NumbersIn(text)) << language.code << ": " << key << " -> " << text;
     }
   }
 }

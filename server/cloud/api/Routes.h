@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "server/cloud/api/ApiContext.h"
+#include "server/cloud/api/WinBatches.h"
 
 namespace cloud {
 
@@ -14,13 +15,16 @@ ApiResponse HandleResetPage(ApiContext& context, const ApiRequest& request);
 ApiResponse HandleStandIn(ApiContext& context, const ApiRequest& request, std::string_view provider);
 // /social/{id}/picture: the social network stand-in's picture of a user
 ApiResponse HandleSocialPicture(const ApiRequest& request, std::string_view userId);
+// /social/{id}/friends: the social network stand-in's friends of the token's own user
+ApiResponse HandleSocialFriends(ApiContext& context, const ApiRequest& request, std::string_view userId);
 // /v1/docs/{collection}/{id}
 ApiResponse HandleDocument(ApiContext& context, const ApiRequest& request, std::string_view collection,
                            std::string_view id);
 ApiResponse HandleCommit(ApiContext& context, const ApiRequest& request);
 ApiResponse HandleListen(ApiContext& context, const ApiRequest& request);
 // /v1/leaderboards/{collection}/wins: one win, placed by the server
-ApiResponse HandleLeaderboardWin(ApiContext& context, const ApiRequest& request, std::string_view collection);
+ApiResponse HandleLeaderboardWin(ApiContext& context, WinBatches& wins, const ApiRequest& request,
+                                 std::string_view collection);
 // /v1/leaderboards/{collection}/prizes: the caller's rank in a finished period, claimed once
 ApiResponse HandleLeaderboardPrize(ApiContext& context, const ApiRequest& request, std::string_view collection);
 // /v1/config, /v1/time, /v1/links, /l/{code}, /v1/push/register, /v1/push/send, /v1/events, /v1/chat/token

@@ -18,6 +18,11 @@ constexpr std::size_t kMaxSocialIdDigits = 20;
 // Digits only, as the social network's ids are.
 std::string NewSocialId() { return "1" + RandomDigits(15); }
 
+bool IsSocialId(std::string_view id) {
+  return !id.empty() && id.size() <= kMaxSocialIdDigits &&
+         std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 Checked<std::string> StandInLogin(ApiContext& context, const std::string& provider, const nlohmann::json& body) {
   auto login = TextField(body, "login", 64);
   auto password = TextField(body, "password", 128);
@@ -72,12 +77,25 @@ ApiResponse HandleStandIn(ApiContext& context, const ApiRequest& request, std::s
 // access token the network wants stays with this server, so the game never holds it.
 ApiResponse HandleSocialPicture(const ApiRequest& request, std::string_view userId) {
   if (request.method != "GET") return ApiResponse::Fail(405, "method_not_allowed");
-  const bool digits = !userId.empty() && userId.size() <= kMaxSocialIdDigits &&
-                      std::all_of(userId.begin(), userId.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!digits) return ApiResponse::Fail(404, "not_found");
+  if (!IsSocialId(userId)) return ApiResponse::Fail(404, "not_found");
   ApiResponse response;
   response.png = StandInPicturePng(userId);
   return response;
+}
+
+// As the network answers a friends query: only with a token of that very user.
+ApiResponse HandleSocialFriends(ApiContext& context, const ApiRequest& request, std::string_view userId) {
+  if (request.method != "GET") return ApiResponse::Fail(405, "method_not_allowed");
+  if (!IsSocialId(userId)) return ApiResponse::Fail(404, "not_found");
+  constexpr std::string_view kBearer = "Bearer ";
+  if (!request.authorization.starts_with(kBearer)) return ApiResponse::Fail(401, "unauthorized");
+  QUORREL_TAKE(tokenUser, VerifySocialToken(context, request.authorization.substr(kBearer.size())));
+  if (tokenUser != userId) return ApiResponse::Fail(403, "forbidden");
+  auto friends = context.Store().SocialFriends(tokenUser);
+  if (!friends) return context.Internal("social friends", friends.error()).Response();
+  nlohmann::json data = nlohmann::json::array();
+  for (const std::string& id : friends.value()) data.push_back({{"id", id}});
+  return ApiResponse::Json(200, {{"data", data}});
 }
 
 }  // namespace cloud

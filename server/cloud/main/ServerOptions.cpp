@@ -25,9 +25,12 @@ const char* const kServerUsage = R"(quorrel-cloud --listen HOST:PORT --database 
   --attempts-per-account N     sign-in attempts per e-mail per 15 minutes (default 10)
   --attempts-per-address N     attempts per address per 15 minutes (default 100)
   --workers N                  handler threads (default 8)
+  --waiting-wins N             wins one leaderboard may hold waiting for its commit (default 2000)
 operator commands (with --database):
   --read-events [--after ID]   print the stored usage events, one JSON object a line
   --create-account EMAIL       make an e-mail account; the password is read from stdin
+  --social-friends LOGIN,LOGIN make two users of the social network's stand-in friends of each
+                               other (each made at its first login there); may be repeated
 )";
 
 namespace {
@@ -110,11 +113,19 @@ engine::Result<ServerOptions> ParseServerOptions(const std::vector<std::string>&
       valid = ParseNumber(value, options.settings.signInAttemptsPerAddress);
     } else if (name == "--workers") {
       valid = ParseNumber(value, options.http.workers) && options.http.workers >= 1;
+    } else if (name == "--waiting-wins") {
+      valid = ParseNumber(value, options.settings.waitingWinsPerBoard) && options.settings.waitingWinsPerBoard >= 1;
     } else if (name == "--after") {
       valid = ParseNumber(value, options.eventsAfter);
     } else if (name == "--create-account") {
       options.createAccountEmail = NormalisedEmail(value);
       valid = !options.createAccountEmail.empty();
+    } else if (name == "--social-friends") {
+      const std::size_t comma = value.find(',');
+      const std::string first = value.substr(0, comma);
+      const std::string second = comma == std::string::npos ? "" : value.substr(comma + 1);
+      valid = IsValidId(first) && IsValidId(second) && first != second;
+      options.socialFriendships.emplace_back(first, second);
     } else {
       return engine::Error{"unknown option " + name};
     }

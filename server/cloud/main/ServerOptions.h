@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -19,6 +20,8 @@ struct ServerOptions {
   bool readEvents = false;  // print the stored usage events, one JSON object a line
   std::int64_t eventsAfter = 0;
   std::string createAccountEmail;  // make an e-mail account (the administrator's), password on stdin
+  // make social-network stand-in users friends of each other, each pair by their logins
+  std::vector<std::pair<std::string, std::string>> socialFriendships;
   bool help = false;
 };
 

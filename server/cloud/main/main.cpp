@@ -53,6 +53,31 @@ int CreateAccount(cloud::Storage& storage, const cloud::ServerOptions& options) 
   return 0;
 }
 
+int AddSocialFriendships(cloud::Storage& storage, const cloud::ServerOptions& options) {
+  for (const auto& [first, second] : options.socialFriendships) {
+    std::string socialIds[2];
+    for (int k = 0; k < 2; ++k) {
+      const std::string& login = k == 0 ? first : second;
+      auto user = storage.FindStandInUser("social", login);
+      if (!user) {
+        std::cerr << "quorrel-cloud: " << user.error().message << "\n";
+        return 1;
+      }
+      if (!user.value()) {
+        std::cerr << "quorrel-cloud: the social network has no user " << login << " (made at its first login)\n";
+        return 1;
+      }
+      socialIds[k] = user.value()->externalId;
+    }
+    if (auto added = storage.AddSocialFriendship(socialIds[0], socialIds[1]); !added) {
+      std::cerr << "quorrel-cloud: cannot add the friendship: " << added.error().message << "\n";
+      return 1;
+    }
+    std::cout << first << " " << socialIds[0] << " and " << second << " " << socialIds[1] << " are friends\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +97,7 @@ int main(int argc, char** argv) {
   }
   if (options.value().readEvents) return ReadEvents(*storage.value(), options.value().eventsAfter);
   if (!options.value().createAccountEmail.empty()) return CreateAccount(*storage.value(), options.value());
+  if (!options.value().socialFriendships.empty()) return AddSocialFriendships(*storage.value(), options.value());
 
   std::mutex logMutex;
   auto log = [&logMutex](std::string_view line) {

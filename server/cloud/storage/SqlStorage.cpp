@@ -75,6 +75,8 @@ CREATE TABLE IF NOT EXISTS secrets (name TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS standin_users (
   provider TEXT NOT NULL, login TEXT NOT NULL, external_id TEXT NOT NULL, password_hash TEXT NOT NULL,
   PRIMARY KEY (provider, login));
+CREATE TABLE IF NOT EXISTS social_friends (
+  social_id TEXT NOT NULL, friend_id TEXT NOT NULL, PRIMARY KEY (social_id, friend_id));
 )";
   schema.replace(schema.find("AUTO_ID"), 7, autoId);
   return schema;
@@ -421,6 +423,28 @@ engine::Result<std::optional<StandInUser>> SqlStorage::FindStandInUser(const std
   if (!rows) return rows.error();
   if (rows.value().empty()) return std::optional<StandInUser>{};
   return std::optional<StandInUser>{StandInUser{ToText(rows.value().front()[0]), ToText(rows.value().front()[1])}};
+}
+
+engine::Status SqlStorage::AddSocialFriendship(const std::string& socialIdA, const std::string& socialIdB) {
+  return Transact(true, [&](SqlConnection& db) -> engine::Status {
+    for (const auto& [from, to] : {std::pair{socialIdA, socialIdB}, std::pair{socialIdB, socialIdA}}) {
+      if (auto done = db.Query("INSERT INTO social_friends (social_id, friend_id) VALUES ($1, $2) "
+                               "ON CONFLICT (social_id, friend_id) DO NOTHING",
+                               {from, to});
+          !done) {
+        return done.error();
+      }
+    }
+    return {};
+  });
+}
+
+engine::Result<std::vector<std::string>> SqlStorage::SocialFriends(const std::string& socialId) {
+  auto rows = Query("SELECT friend_id FROM social_friends WHERE social_id = $1 ORDER BY friend_id", {socialId});
+  if (!rows) return rows.error();
+  std::vector<std::string> friends;
+  for (const auto& row : rows.value()) friends.push_back(ToText(row[0]));
+  return friends;
 }
 
 }  // namespace cloud

@@ -57,6 +57,8 @@ class SqlStorage : public Storage {
   engine::Result<std::string> Secret(const std::string& name, const std::string& valueIfNew) override;
   engine::Status CreateStandInUser(const std::string& provider, const std::string& login,
                                    const StandInUser& user) override;
+  engine::Status AddSocialFriendship(const std::string& socialIdA, const std::string& socialIdB) override;
+  engine::Result<std::vector<std::string>> SocialFriends(const std::string& socialId) override;
   engine::Result<std::optional<StandInUser>> FindStandInUser(const std::string& provider,
                                                              const std::string& login) override;
 

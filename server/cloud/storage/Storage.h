@@ -144,6 +144,11 @@ class Storage {
                                            const StandInUser& user) = 0;
   virtual engine::Result<std::optional<StandInUser>> FindStandInUser(const std::string& provider,
                                                                      const std::string& login) = 0;
+  // Friendships between the social stand-in's users, by their social ids; both ways at once, and
+  // a friendship already there is kept as it is.
+  virtual engine::Status AddSocialFriendship(const std::string& socialIdA, const std::string& socialIdB) = 0;
+  // The social ids of the user's friends, in ascending order.
+  virtual engine::Result<std::vector<std::string>> SocialFriends(const std::string& socialId) = 0;
 };
 
 // "sqlite:PATH" or "postgresql:CONNINFO".

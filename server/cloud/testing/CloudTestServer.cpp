@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <sys/wait.h>
+
 #include "server/cloud/testing/PostgresCluster.h"
 
 namespace cloud::testing {
@@ -75,6 +77,19 @@ Session CloudTestServer::Administrator() const {
                               "' < '" + input.string() + "' > /dev/null";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("the administrator's account was not made");
   return SessionOf(Call("POST", "/v1/auth/signin", {{"email", kAdminEmail}, {"password", password}}));
+}
+
+nlohmann::json CloudTestServer::SocialLogin(const std::string& login, const std::string& password) const {
+  const HttpAnswer answer = Call("POST", "/standin/social/login", {{"login", login}, {"password", password}});
+  if (answer.status != 200) throw std::runtime_error("the social login failed: " + answer.body);
+  return answer.Json();
+}
+
+int CloudTestServer::BefriendSocialUsers(const std::string& loginA, const std::string& loginB) const {
+  const std::string command = ServerProcess::Binary().string() + " --database '" + databaseUrl_ +
+                              "' --social-friends '" + loginA + "," + loginB + "' > /dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace cloud::testing

@@ -44,6 +44,11 @@ class CloudTestServer {
   Session SignUp(const std::string& email, const std::string& password) const;
   // The administrator's account (kAdminEmail), made with the operator's command, signed in.
   Session Administrator() const;
+  // The social network stand-in's user of this login (made with its password on first use):
+  // {"accessToken", "userId", "permissions"}.
+  nlohmann::json SocialLogin(const std::string& login, const std::string& password = "network-password") const;
+  // Makes the two social stand-in users friends, with the operator's command; its exit status.
+  int BefriendSocialUsers(const std::string& loginA, const std::string& loginB) const;
 
   // Another process on the same database (on port 0: a free one).
   std::unique_ptr<ServerProcess> StartProcess(std::uint16_t port = 0) const;
