@@ -8,6 +8,7 @@
 #include "accounts/server/AccountHooks.h"
 #include "accounts/server/CloudServerHandler.h"
 #include "accounts/signin/StandInLoginUI.h"
+#include "app/online/OwnIdFollower.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "multiplayer/LocalPlayer.h"
@@ -19,6 +20,7 @@ namespace quorrel {
 namespace {
 
 void ConnectOnline(bool forced) {
+  if (OwnIdFollower* follower = OwnIdFollower::Instance()) return follower->ConnectUnderOwnId(forced);
   UpdateLocalPlayerIds();
   if (MultiplayerHandler* connection = MultiplayerHandler::Instance()) connection->ConnectToServer(forced, {});
 }
@@ -35,6 +37,9 @@ void UpdateLocalPlayerIds() {
 void AddAccountService(engine::GameObject& services) {
   AccountHooks& hooks = AccountHooks::Current();
   hooks.connectToServer = ConnectOnline;
+  hooks.followOwnId = [] {
+    if (OwnIdFollower* follower = OwnIdFollower::Instance()) follower->FollowOwnId();
+  };
   hooks.connectedUserId = [] {
     const MultiplayerHandler* connection = MultiplayerHandler::Instance();
     return connection && connection->IsConnected() ? connection->UserId : std::string();

@@ -1,17 +1,21 @@
 // The game's own online connection, against a real chat server and a real quorrel-cloud that holds
 // its key: every player comes online under an id the chat server accepted a signed login for
 // (a player who never signed in through an anonymous account made on the way, a player linked to
-// the social network under the social id); settings that cannot work leave the game offline and
-// say why.
+// the social network under the social id), and follows to the new account's id after registering;
+// settings that cannot work leave the game offline and say why.
 #include "app/OnlineWiring.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "accounts/profile/ProfileHandler.h"
 #include "accounts/screens/testing/AccountApp.h"
 #include "accounts/server/AccountHooks.h"
 #include "accounts/server/ServerHandler.h"
 #include "multiplayer/MultiplayerHandler.h"
+#include "platform/chat/SelfHostedTokenSource.h"
+#include "platform/chat/ServerChatClient.h"
+#include "platform/testing/ChatRecorder.h"
 #include "platform/testing/LocalChatServer.h"
 #include "server/cloud/testing/CloudTestServer.h"
 
@@ -29,6 +33,43 @@ bool Online() {
   const MultiplayerHandler* connection = MultiplayerHandler::Instance();
   return connection && connection->IsConnected();
 }
+
+// A chat user of the test's own (its login signed with the chat server's key) that follows
+// players' presence as a friend does: what the chat server tells others about them.
+class PresenceWatcher {
+ public:
+  explicit PresenceWatcher(const platform::chat::LocalChatServer& server) {
+    auto key = platform::chat::LoadTokenKey(server.KeyFile());
+    auto address = platform::chat::ParseServerAddress(server.Address());
+    if (!key || !address) return;
+    auto client = platform::chat::NewServerChatClient(
+        address.value(), std::make_shared<platform::chat::SelfHostedTokenSource>(key.value()));
+    if (!client) return;
+    client_ = std::move(client).value();
+    client_->SetListener(&seen);
+    (void)client_->Connect({.appId = "quorrel", .appVersion = "1.0.2", .userId = "watcher", .region = server.Address()});
+  }
+  ~PresenceWatcher() {
+    if (client_) client_->SetListener(nullptr);
+  }
+  // Serviced as a condition of the app's waits.
+  bool Sees(const std::string& line) {
+    if (!client_) return false;
+    client_->Service();
+    return seen.Saw(line);
+  }
+  // Once connected: presence reaches a user who is online itself.
+  void Follow(const std::string& userId) {
+    if (!client_) return;
+    client_->SetOnlineStatus(platform::chat::kStatusOnline);
+    client_->AddFriends({userId});
+  }
+
+  platform::chat::ChatRecorder seen;
+
+ private:
+  std::unique_ptr<platform::chat::ChatClient> client_;
+};
 
 // One chat server and one quorrel-cloud with its key for the whole binary; every test's player
 // is a fresh device, so its accounts are its own.
@@ -95,6 +136,58 @@ TEST_F(OnlinePlayFlowTest, ASignedInPlayerLogsInToTheChatServerAsTheAccount) {
 
   ASSERT_TRUE(app.Await(Online)) << "the log ends:\n" << LogTail(app);
   EXPECT_EQ(MultiplayerHandler::Instance()->UserId, server->UserId());
+}
+
+TEST_F(OnlinePlayFlowTest, AnAnonymousPlayerWhoRegistersIsOnlineUnderTheNewAccountAtOnce) {
+  testing::AccountApp app(cloud_->Process().BaseUrl(), {1280, 720}, chat_->Address());
+  ASSERT_TRUE(app.menuShown);
+  ServerHandler* server = ServerHandler::Instance();
+  std::optional<ResponseType> signedIn;
+  server->LoginAsGuest([&](ResponseType result) { signedIn = result; });
+  ASSERT_TRUE(app.Await([&] { return signedIn.has_value(); }));
+  AccountHooks::Current().ConnectToServer(false);
+  ASSERT_TRUE(app.Await(Online)) << "the log ends:\n" << LogTail(app);
+  const std::string anonymous = MultiplayerHandler::Instance()->UserId;
+  PresenceWatcher watcher(*chat_);
+  ASSERT_TRUE(app.Await([&] { return watcher.Sees("connected"); }));
+  watcher.Follow(anonymous);
+  ASSERT_TRUE(app.Await([&] { return watcher.Sees("presence " + anonymous + " 2"); }));
+
+  std::optional<ResponseType> registered;
+  server->RegisterCustom("Ann", "ann-" + std::to_string(::getpid()) + "@quorrel.test", "secret1",
+                         [&](ResponseType result) { registered = result; });
+  ASSERT_TRUE(app.Await([&] { return registered.has_value(); }));
+  ASSERT_EQ(*registered, ResponseType::Success);
+  const std::string account = server->UserId();
+  ASSERT_NE(account, anonymous);
+  watcher.Follow(account);
+  EXPECT_TRUE(app.Await([&] { return watcher.Sees("presence " + account + " 2"); })) << "the log ends:\n" << LogTail(app);
+  EXPECT_TRUE(app.Await([&] { return watcher.Sees("presence " + anonymous + " 0"); }));
+  EXPECT_TRUE(Online());
+  EXPECT_EQ(MultiplayerHandler::Instance()->UserId, account);
+}
+
+TEST_F(OnlinePlayFlowTest, ARegistrationDuringASearchMovesTheConnectionOnlyOnceTheRoomIsLeft) {
+  testing::AccountApp app(cloud_->Process().BaseUrl(), {1280, 720}, chat_->Address());
+  ASSERT_TRUE(app.menuShown);
+  ASSERT_TRUE(StartOnlineSearch(app));
+  ASSERT_TRUE(app.Await([] { return Online() && !MultiplayerHandler::Instance()->RoomName.empty(); }))
+      << "the log ends:\n" << LogTail(app);
+  const std::string anonymous = MultiplayerHandler::Instance()->UserId;
+  ServerHandler* server = ServerHandler::Instance();
+  std::optional<ResponseType> registered;
+  server->RegisterCustom("Bo", "bo-" + std::to_string(::getpid()) + "@quorrel.test", "secret1",
+                         [&](ResponseType result) { registered = result; });
+  // Alone in the search, the device plays against the computer once the wait is over and leaves
+  // the search room: only then does the connection take the new account's id.
+  bool movedInRoom = false;
+  ASSERT_TRUE(app.Await([&] {
+    const MultiplayerHandler* connection = MultiplayerHandler::Instance();
+    if (connection->UserId != anonymous && !connection->RoomName.empty()) movedInRoom = true;
+    return registered.has_value() && Online() && connection->UserId == server->UserId();
+  }, 60)) << "the log ends:\n" << LogTail(app);
+  EXPECT_EQ(*registered, ResponseType::Success);
+  EXPECT_FALSE(movedInRoom) << "the search room kept the id it was entered under";
 }
 
 TEST_F(OnlinePlayFlowTest, APlayerLinkedToTheSocialNetworkComesOnlineUnderTheSocialId) {

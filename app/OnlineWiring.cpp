@@ -6,6 +6,7 @@
 #include "accounts/cloud/CloudConnection.h"
 #include "app/online/ChatAccountStep.h"
 #include "app/online/CloudChatTokenSource.h"
+#include "app/online/OwnIdFollower.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogQuote.h"
@@ -39,6 +40,7 @@ void ConnectOnlinePlay(engine::Device& device) {
     return client ? std::move(client.value()) : nullptr;
   };
   connection.identityStep = MakeChatAccountStep();
+  carrier.AddComponent<OwnIdFollower>();
   carrier.AddComponent<MultiplayerDataController>();
 }
 

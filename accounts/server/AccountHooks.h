@@ -11,6 +11,9 @@ struct AccountHooks {
   std::function<bool()> isInternetReachable;
   // The online connection's ConnectToServer (forced: reconnect even when connected).
   std::function<void(bool forced)> connectToServer;
+  // Another account was signed in: a connection up (or coming up) under another id than the
+  // player's own now logs in again under it; a connection that is down stays down.
+  std::function<void()> followOwnId;
   // The user id the online connection is up under; empty when it is down.
   std::function<std::string()> connectedUserId;
   // Forget the reward multipliers applied to the coming match.
@@ -19,6 +22,9 @@ struct AccountHooks {
   bool IsInternetReachable() const { return !isInternetReachable || isInternetReachable(); }
   void ConnectToServer(bool forced) const {
     if (connectToServer) connectToServer(forced);
+  }
+  void FollowOwnId() const {
+    if (followOwnId) followOwnId();
   }
 
   static AccountHooks& Current();

@@ -1,6 +1,7 @@
 #include "accounts/server/CloudServerHandler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "accounts/prefs/AppPrefs.h"
 #include "accounts/profile/LocalBlocks.h"
@@ -31,6 +32,11 @@ constexpr const char* kProfileKeys[] = {"N", "E", "L", "X", "A", "F"};
 double RealNow() { return engine::CurrentDevice().GetClock().RealTime(); }
 
 ResponseType OkOrFailed(const CloudAnswer& answer) { return answer.ok() ? ResponseType::Success : ResponseType::Failed; }
+
+// A sign-in whose answer came after a newer sign-in or sign-out was asked for changed nothing.
+ResponseType SignInResult(const CloudAnswer& answer) {
+  return platform::cloud::IsSuperseded(answer) ? ResponseType::Canceled : OkOrFailed(answer);
+}
 
 void LogRefusal(const std::string& what, const CloudAnswer& answer) {
   engine::DeviceLog().Warning(what + " failed: " + (answer.error.empty() ? std::to_string(answer.status) : answer.error));
@@ -80,7 +86,7 @@ void CloudServerHandler::OnSignInChanged(const std::optional<platform::cloud::Cl
   const std::string uid = session ? session->uid : "";
   if (session) providers_ = session->providers;
   if (signInKnown_ && uid == trackedUid_) return;  // a renewed token of the same sign-in
-  signInKnown_ = true;
+  const bool switched = std::exchange(signInKnown_, true);  // from the state this run began with
   const bool wasSignedIn = !trackedUid_.empty();
   trackedUid_ = uid;
   ++signInGeneration_;
@@ -94,6 +100,9 @@ void CloudServerHandler::OnSignInChanged(const std::optional<platform::cloud::Cl
   if (isAuthenticated_) {
     StartRoutine(ReloadAccount());
     StartDeviceListener();
+    // A registration or a sign-in from an anonymous account: a connection up under the old id
+    // follows to the new one. A run that starts signed in connects at its check-in.
+    if (switched) AccountHooks::Current().FollowOwnId();
   } else {
     account_ = {};
     providers_.clear();
@@ -356,11 +365,15 @@ void CloudServerHandler::LoginAsGuest(Callback done) { StartRoutine(RunLoginAsGu
 
 engine::Routine CloudServerHandler::RunLoginAsGuest(Callback done) {
   AwaitedAnswer signedIn;
+  SignInRequest request(signInsUnderWay_);
   client_->SignInAnonymously(signedIn.Completion());
   auto arrived = signedIn.Arrival();
   co_await arrived;
-  Finish(done, OkOrFailed(signedIn.Answer()));
-  co_await UpdateProfileInternal(true, nullptr);
+  request.Answered();
+  const ResponseType result = SignInResult(signedIn.Answer());
+  Finish(done, result);
+  // A superseded sign-in leaves the data to the sign-in that replaced it.
+  if (result != ResponseType::Canceled) co_await UpdateProfileInternal(true, nullptr);
 }
 
 void CloudServerHandler::LoginAsCustom(const std::string& email, const std::string& password, Callback done) {
@@ -369,11 +382,13 @@ void CloudServerHandler::LoginAsCustom(const std::string& email, const std::stri
 
 engine::Routine CloudServerHandler::RunLoginAsCustom(std::string email, std::string password, Callback done) {
   AwaitedAnswer signedIn;
+  SignInRequest request(signInsUnderWay_);
   client_->SignIn(email, password, signedIn.Completion());
   auto arrived = signedIn.Arrival();
   co_await arrived;
+  request.Answered();
   if (!signedIn.Answer().ok()) LogRefusal("Signing in", signedIn.Answer());
-  Finish(done, OkOrFailed(signedIn.Answer()));
+  Finish(done, SignInResult(signedIn.Answer()));
 }
 
 void CloudServerHandler::ForgotPassword(const std::string& email, Callback done) {
@@ -396,9 +411,16 @@ void CloudServerHandler::RegisterCustom(const std::string& name, const std::stri
 engine::Routine CloudServerHandler::RunRegisterCustom(std::string name, std::string email, std::string password,
                                                       Callback done) {
   AwaitedAnswer made;
+  SignInRequest request(signInsUnderWay_);
   client_->SignUp(email, password, name, made.Completion());
   auto arrived = made.Arrival();
   co_await arrived;
+  request.Answered();
+  if (platform::cloud::IsSuperseded(made.Answer())) {
+    // Another sign-in was asked for meanwhile: its account keeps the profile as it is.
+    Finish(done, ResponseType::Canceled);
+    co_return;
+  }
   const bool ok = made.Answer().ok();
   if (!ok) LogRefusal("Registering", made.Answer());
   if (ProfileHandler* profile = ProfileHandler::Instance(); ok && profile) {
@@ -453,13 +475,15 @@ engine::Routine CloudServerHandler::RunLoginAsFacebook(Callback done) {
     co_return;
   }
   AwaitedAnswer signedIn;
+  SignInRequest request(signInsUnderWay_);
   client_->SignInWithSocial(social_->AccessToken(), signedIn.Completion());
   auto arrived = signedIn.Arrival();
   co_await arrived;
+  request.Answered();
   if (!signedIn.Answer().ok()) {
     LogRefusal("Signing in with the social network", signedIn.Answer());
     social_->LogOut();
-    Finish(done, ResponseType::Failed);
+    Finish(done, SignInResult(signedIn.Answer()));
     co_return;
   }
   const ResponseType result = CredentialResult(signedIn.Answer());
@@ -514,12 +538,14 @@ engine::Routine CloudServerHandler::RunLoginAsApple(Callback done) {
     co_return;
   }
   AwaitedAnswer signedIn;
+  SignInRequest request(signInsUnderWay_);
   client_->SignInWithPlatform(given.identityToken, given.rawNonce, signedIn.Completion());
   auto arrived = signedIn.Arrival();
   co_await arrived;
+  request.Answered();
   if (!signedIn.Answer().ok()) {
     LogRefusal("Signing in with the platform", signedIn.Answer());
-    Finish(done, ResponseType::Failed);
+    Finish(done, SignInResult(signedIn.Answer()));
     co_return;
   }
   Finish(done, CredentialResult(signedIn.Answer()));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounts/profile/UserData.h"
@@ -62,6 +63,8 @@ class CloudServerHandler : public engine::Cloneable<CloudServerHandler, ServerHa
   bool QuitWorkDone() const { return quitWorkDone_; }
 
   bool HasDeviceChecked() const { return hasDeviceChecked_; }
+  // A sign-in of any kind was asked for and has not been answered yet.
+  bool SignInUnderWay() const { return *signInsUnderWay_ > 0; }
   bool IsCloudStateKnown() const { return cloudStateKnown_; }
   SocialLoginSdk& SocialSdk() { return *social_; }
   platform::cloud::CloudClient& Client() { return *client_; }
@@ -76,6 +79,20 @@ class CloudServerHandler : public engine::Cloneable<CloudServerHandler, ServerHa
   struct Account {
     std::string email;
     std::string displayName;
+  };
+  // One sign-in request counted as under way until it is answered or its routine ends.
+  class SignInRequest {
+   public:
+    explicit SignInRequest(std::shared_ptr<int> underWay) : underWay_(std::move(underWay)) { ++*underWay_; }
+    ~SignInRequest() { Answered(); }
+    SignInRequest(const SignInRequest&) = delete;
+    SignInRequest& operator=(const SignInRequest&) = delete;
+    void Answered() {
+      if (underWay_) --*std::exchange(underWay_, nullptr);
+    }
+
+   private:
+    std::shared_ptr<int> underWay_;
   };
 
   void OnSignInChanged(const std::optional<platform::cloud::CloudSession>& session);
@@ -125,6 +142,7 @@ class CloudServerHandler : public engine::Cloneable<CloudServerHandler, ServerHa
   bool uploadInFlight_ = false;
   bool quitWorkDone_ = true;
   int signInGeneration_ = 0;  // a new sign-in (or none) ends the routines of the previous one
+  std::shared_ptr<int> signInsUnderWay_ = std::make_shared<int>(0);
   engine::RoutineId deviceListener_;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "platform/cloud/EmbeddedCloudClient.h"
 #include "platform/cloud/HttpCloudClient.h"
+#include "platform/cloud/testing/HeldBackCloudClient.h"
 #include "server/cloud/testing/CloudTestServer.h"
 #include "server/cloud/testing/TempDir.h"
 #include "shell/screens/PopupUI.h"
@@ -45,10 +46,11 @@ std::string NewEmail() {
 }
 
 // One phone (QUORREL_ECHO_LOG=1 prints its log): a headless device showing the menu scene, the profile handler and the account service
-// on one object kept across scenes, over a cloud client of the test's kind.
+// on one object kept across scenes, over a cloud client of the test's kind; with holdable, the
+// test can hold back the answers of one request path (held).
 class Phone {
  public:
-  Phone(Kind kind, const std::string& name, const std::filesystem::path& dataDir = {})
+  Phone(Kind kind, const std::string& name, const std::filesystem::path& dataDir = {}, bool holdable = false)
       : harness_({.name = name, .dataDir = dataDir, .echoLog = std::getenv("QUORREL_ECHO_LOG") != nullptr}) {
     engine::DeviceScope scope(harness_.device());
     auto& scenes = harness_.device().Scenes();
@@ -66,6 +68,11 @@ class Phone {
       auto embedded = platform::cloud::EmbeddedCloudClient::Open(harness_.DataDir() / "Cloud.sqlite", settings);
       EXPECT_TRUE(embedded.ok());
       client = std::move(embedded).value();
+    }
+    if (holdable) {
+      auto holding = std::make_unique<platform::cloud::testing::HeldBackCloudClient>(std::move(client));
+      held = holding.get();
+      client = std::move(holding);
     }
     engine::GameObject& services = harness_.device().GetWorld().Create("Services");
     harness_.device().GetWorld().KeepAcrossScenes(services);
@@ -158,6 +165,7 @@ class Phone {
 
   ProfileHandler* profile = nullptr;
   CloudServerHandler* server = nullptr;
+  platform::cloud::testing::HeldBackCloudClient* held = nullptr;
   std::optional<StandInCredentials> credentials;
   int prompts = 0;
 
@@ -298,6 +306,47 @@ TEST_P(CloudServerHandlerTest, ASignOutRightAfterRegisteringWaitsForTheCheckInAn
   ASSERT_EQ(phone.Request([&](auto done) { phone.server->LoginAsCustom(email, "secret1", done); }),
             ResponseType::Success);
   EXPECT_EQ(phone.Document("users")["fields"]["L"], "6");
+}
+
+TEST_P(CloudServerHandlerTest, AnEmailSignInAskedForWhileTheAnonymousOneIsUnderWayWins) {
+  Phone phone(GetParam(), "race", {}, true);
+  const std::string email = NewEmail();
+  phone.SetLevel(4);
+  Register(phone, email);
+  const std::string account = phone.server->UserId();
+  ASSERT_EQ(phone.Request([&](auto done) { phone.server->SignOut(done, true); }), ResponseType::Success);
+  {
+    engine::DeviceScope scope(phone.Device());
+    phone.profile->LoadDefaultData();  // as the profile screen does after a sign-out
+    phone.profile->SaveProfile();
+  }
+  // The anonymous sign-in that online play makes after a sign-out, answered only after the
+  // e-mail sign-in the player asked for next.
+  phone.held->HoldBack("/v1/auth/anonymous");
+  std::optional<ResponseType> guest;
+  {
+    engine::DeviceScope scope(phone.Device());
+    phone.server->LoginAsGuest([&](ResponseType result) { guest = result; });
+  }
+  ASSERT_TRUE(phone.RunUntil([&] { return phone.held->HeldAnswers() == 1; }));
+  EXPECT_TRUE(phone.server->SignInUnderWay());
+  ASSERT_EQ(phone.Request([&](auto done) { phone.server->LoginAsCustom(email, "secret1", done); }),
+            ResponseType::Success);
+  phone.held->Release();
+  ASSERT_TRUE(phone.RunUntil([&] { return guest.has_value(); }));
+  EXPECT_EQ(*guest, ResponseType::Canceled) << "the late anonymous answer changed nothing";
+  EXPECT_FALSE(phone.server->SignInUnderWay());
+
+  ASSERT_TRUE(phone.RunUntil([&] { return phone.server->IsCloudStateKnown(); }));
+  EXPECT_EQ(phone.server->UserId(), account);
+  EXPECT_TRUE(phone.server->HasUserRegistered());
+  EXPECT_EQ(phone.Prefs("UserId"), account) << "the local data is the e-mail account's";
+  EXPECT_EQ(phone.profile->Profile().level, 4);
+  EXPECT_EQ(LoadRememberedSignIn(phone.DataDir()).value_or(platform::cloud::CloudSession{}).uid, account)
+      << "the next run signs in to the same account";
+  phone.SetLevel(5);
+  phone.Pause();
+  EXPECT_TRUE(phone.RunUntil([&] { return phone.Document("users")["fields"].value("L", "") == "5"; }));
 }
 
 TEST_P(CloudServerHandlerTest, ADeletedAccountIsGoneWithItsDocuments) {

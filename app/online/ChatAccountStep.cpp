@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "accounts/server/CloudServerHandler.h"
 #include "accounts/server/ServerHandler.h"
 #include "app/AccountWiring.h"
 
@@ -15,7 +16,20 @@ struct GuestSignIn {
   std::optional<ResponseType> result;
 };
 
+bool PlayerSignInUnderWay(const GuestSignIn& own) {
+  const auto* cloud = dynamic_cast<const CloudServerHandler*>(ServerHandler::Instance());
+  return !own.underWay && cloud && cloud->SignInUnderWay();
+}
+
+// The sign-in the player asked for decides the account: a guest sign-in started now would replace
+// it, and one that it replaced waits for its account.
+engine::Routine WaitForPlayerSignIn(std::shared_ptr<GuestSignIn> signIn) {
+  auto answered = engine::WaitUntil([signIn] { return !PlayerSignInUnderWay(*signIn); });
+  co_await answered;
+}
+
 engine::Routine EnsureAccount(std::shared_ptr<GuestSignIn> signIn, engine::Status& outcome) {
+  if (PlayerSignInUnderWay(*signIn)) co_await WaitForPlayerSignIn(signIn);
   ServerHandler* server = ServerHandler::Instance();
   if (!server) {
     outcome = engine::Error{"no account service"};
@@ -32,6 +46,7 @@ engine::Routine EnsureAccount(std::shared_ptr<GuestSignIn> signIn, engine::Statu
     }
     auto answered = engine::WaitUntil([signIn] { return !signIn->underWay; });
     co_await answered;
+    if (PlayerSignInUnderWay(*signIn)) co_await WaitForPlayerSignIn(signIn);
     server = ServerHandler::Instance();
     if (!server || !server->IsAuthenticated()) {
       outcome = engine::Error{signIn->result == ResponseType::Success ? "the guest sign-in made no account"

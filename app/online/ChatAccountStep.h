@@ -4,7 +4,8 @@
 // guest sign-in, after which the profile, the device check and the uploads run as for any account,
 // and a later registration carries the progress over as it does for every guest. Connects that come
 // while that sign-in is under way wait for its answer instead of making further accounts; a failed
-// one is tried again at the next connect.
+// one is tried again at the next connect. A sign-in the player asked for that is still under way is
+// waited for first, and its account is taken when it succeeds.
 #include "multiplayer/matchmaking/ChatServiceHandler.h"
 
 namespace quorrel {

@@ -46,6 +46,8 @@ void ChatServiceHandler::ConnectToServer(bool forcedReConnect, const std::string
   if (Client()) {
     Friends.clear();
     Client()->Disconnect();
+    // Its farewell, delivered while the identity step runs, must not end the new attempt.
+    Client()->SetListener(nullptr);
   }
   isConnected = false;
   wasConnected_ = false;

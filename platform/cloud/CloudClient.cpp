@@ -29,6 +29,14 @@ std::optional<CloudSession> SessionFrom(const CloudAnswer& answer) {
   return session;
 }
 
+// What the caller of a request that no longer decides the session is told instead of its answer.
+CloudAnswer Superseded(const CloudAnswer& answer) {
+  CloudAnswer superseded;
+  superseded.error = kSupersededError;
+  superseded.date = answer.date;
+  return superseded;
+}
+
 }  // namespace
 
 // Answers handed over from the kinds' threads, run by Poll.
@@ -63,6 +71,11 @@ void CloudClient::Poll() {
 }
 
 void CloudClient::RestoreSession(CloudSession session) { session_ = std::move(session); }
+
+void CloudClient::ForgetSession() {
+  ++sessionRequests_;
+  ChangeSession(std::nullopt);
+}
 
 void CloudClient::ChangeSession(std::optional<CloudSession> session) {
   session_ = std::move(session);
@@ -105,7 +118,11 @@ void CloudClient::Send(Call call, CloudCompletion done, bool retryAfterRefresh) 
 }
 
 void CloudClient::SendSignIn(Call call, CloudCompletion done) {
-  Send(std::move(call), [this, done = std::move(done)](const CloudAnswer& answer) {
+  Send(std::move(call), [this, asked = ++sessionRequests_, done = std::move(done)](const CloudAnswer& answer) {
+    if (asked != sessionRequests_) {
+      if (done) done(Superseded(answer));
+      return;
+    }
     if (auto session = SessionFrom(answer)) ChangeSession(std::move(session));
     if (done) done(answer);
   });
@@ -140,7 +157,12 @@ void CloudClient::SignInWithPlatform(const std::string& idToken, const std::stri
 void CloudClient::Refresh(CloudCompletion done) {
   const std::string token = session_ ? session_->refreshToken : "";
   Send({.method = "POST", .target = "/v1/auth/refresh", .body = {{"refreshToken", token}}},
-       [this, done = std::move(done)](const CloudAnswer& answer) {
+       [this, signIn = sessionRequests_, done = std::move(done)](const CloudAnswer& answer) {
+         if (signIn != sessionRequests_) {
+           // The sign-in it renewed was replaced meanwhile: its calls fail as they stand.
+           if (done) done(Superseded(answer));
+           return;
+         }
          if (auto session = SessionFrom(answer)) {
            ChangeSession(std::move(session));
          } else if (answer.status == 401) {
@@ -185,16 +207,16 @@ void CloudClient::SendPasswordReset(const std::string& email, CloudCompletion do
 
 void CloudClient::SignOut(CloudCompletion done) {
   Send({.method = "POST", .target = "/v1/auth/signout", .body = nlohmann::json::object(), .authorised = true},
-       [this, done = std::move(done), token = session_ ? session_->refreshToken : ""](const CloudAnswer& answer) {
-         if (answer.ok() && session_ && session_->refreshToken == token) ChangeSession(std::nullopt);
+       [this, asked = ++sessionRequests_, done = std::move(done)](const CloudAnswer& answer) {
+         if (answer.ok() && asked == sessionRequests_ && session_) ChangeSession(std::nullopt);
          if (done) done(answer);
        });
 }
 
 void CloudClient::DeleteAccount(CloudCompletion done) {
   Send({.method = "DELETE", .target = "/v1/auth/account", .authorised = true},
-       [this, done = std::move(done)](const CloudAnswer& answer) {
-         if (answer.ok()) ChangeSession(std::nullopt);
+       [this, asked = ++sessionRequests_, done = std::move(done)](const CloudAnswer& answer) {
+         if (answer.ok() && asked == sessionRequests_) ChangeSession(std::nullopt);
          if (done) done(answer);
        });
 }

@@ -29,6 +29,10 @@ struct CloudAnswer {
 
   bool ok() const { return !failed && status >= 200 && status < 300; }
 };
+// The error of a sign-in's answer that came after a newer sign-in, sign-out or deletion was asked
+// for: the session stays the newer request's, as the player asked last.
+inline constexpr const char* kSupersededError = "superseded";
+inline bool IsSuperseded(const CloudAnswer& answer) { return answer.error == kSupersededError; }
 using CloudCompletion = std::function<void(const CloudAnswer& answer)>;
 
 // The signed-in account as the sign-in answer gave it.
@@ -76,10 +80,12 @@ class CloudClient {
   const std::optional<CloudSession>& Session() const { return session_; }
   void RestoreSession(CloudSession session);
   void SetSessionListener(SessionListener listener) { sessionListener_ = std::move(listener); }
-  // Ends the session on this device at once, without a request (the listener hears it).
-  void ForgetSession() { ChangeSession(std::nullopt); }
+  // Ends the session on this device at once, without a request (the listener hears it); a sign-in
+  // still under way no longer changes it.
+  void ForgetSession();
 
-  // Sign-in: each answers the session's JSON and, on success, makes it the client's session.
+  // Sign-in: each answers the session's JSON and, on success, makes it the client's session, unless
+  // a newer sign-in, sign-out or deletion was asked for meanwhile (kSupersededError then).
   void SignInAnonymously(CloudCompletion done);
   void SignUp(const std::string& email, const std::string& password, const std::string& displayName, CloudCompletion done);
   void SignIn(const std::string& email, const std::string& password, CloudCompletion done);
@@ -92,7 +98,8 @@ class CloudClient {
   void LinkSocial(const std::string& accessToken, CloudCompletion done);
   void LinkPlatform(const std::string& idToken, const std::string& rawNonce, CloudCompletion done);
   void SendPasswordReset(const std::string& email, CloudCompletion done);
-  // Revokes the session on the server; a success ends it here too unless another one began since.
+  // Revokes the session on the server; a success ends it here too unless another sign-in was asked
+  // for since.
   void SignOut(CloudCompletion done);
   // The account and its "users" and "devices" documents, all at once.
   void DeleteAccount(CloudCompletion done);
@@ -144,6 +151,11 @@ class CloudClient {
   virtual void Start(Call call, std::function<void(CloudAnswer)> finished) = 0;
   // Kinds call this first in their destructors: answers arriving later are dropped.
   void StopDelivery();
+  // Carries a call on another client's transport, for a kind that wraps one (tests hold answers
+  // back this way); sessions and completions stay this client's.
+  static void StartThrough(CloudClient& transport, Call call, std::function<void(CloudAnswer)> finished) {
+    transport.Start(std::move(call), std::move(finished));
+  }
 
  private:
   struct Inbox;
@@ -155,6 +167,9 @@ class CloudClient {
   std::optional<CloudSession> session_;
   SessionListener sessionListener_;
   std::vector<std::function<void(bool renewed)>> refreshWaiters_;  // calls waiting for the refresh under way
+  // Counts the requests that decide the session (sign-ins, sign-outs, deletions) as they are asked
+  // for: only the newest one's answer may change it.
+  std::uint64_t sessionRequests_ = 0;
 };
 
 }  // namespace platform::cloud

@@ -8,6 +8,7 @@
 
 #include "platform/cloud/EmbeddedCloudClient.h"
 #include "platform/cloud/HttpCloudClient.h"
+#include "platform/cloud/testing/HeldBackCloudClient.h"
 #include "server/cloud/testing/CloudTestServer.h"
 
 namespace platform::cloud {
@@ -180,6 +181,67 @@ TEST_P(CloudClientTest, ARememberedSessionWorksInTheNextRunAndRefreshesItself) {
   EXPECT_EQ(ok, 3);
   ASSERT_TRUE(client->Session().has_value()) << "still signed in";
   EXPECT_TRUE(Await([&](auto done) { client->ReadDocument("users", remembered.uid, done); }).ok());
+}
+
+// Polls until the held-back answer has come from the transport.
+bool AwaitHeld(testing::HeldBackCloudClient& held) {
+  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  while (held.HeldAnswers() == 0 && std::chrono::steady_clock::now() < deadline) {
+    held.Poll();
+    std::this_thread::sleep_for(1ms);
+  }
+  return held.HeldAnswers() > 0;
+}
+
+TEST_P(CloudClientTest, ASignInAnsweredAfterANewerSignInOrSignOutLeavesTheSessionToTheNewer) {
+  testing::HeldBackCloudClient held(std::move(client));
+  std::string newerUid;
+  for (const bool newerIsSignIn : {true, false}) {
+    SCOPED_TRACE(newerIsSignIn ? "an e-mail sign-in asked for meanwhile" : "a sign-out meanwhile");
+    held.HoldBack("/v1/auth/anonymous");
+    std::optional<CloudAnswer> late;
+    held.SignInAnonymously([&](const CloudAnswer& answer) { late = answer; });
+    ASSERT_TRUE(AwaitHeld(held));
+    if (newerIsSignIn) {
+      ASSERT_TRUE(Await([&](auto done) { held.SignUp("newer@example.com", "secret1", "Ann", done); }, &held).ok());
+      newerUid = held.Session()->uid;
+    } else {
+      held.ForgetSession();
+    }
+    int heard = 0;
+    held.SetSessionListener([&](const std::optional<CloudSession>&) { ++heard; });
+    held.Release();
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!late && std::chrono::steady_clock::now() < deadline) held.Poll();
+    ASSERT_TRUE(late.has_value());
+    EXPECT_TRUE(IsSuperseded(*late));
+    EXPECT_FALSE(late->ok());
+    EXPECT_EQ(heard, 0) << "the session did not change";
+    EXPECT_EQ(held.Session() ? held.Session()->uid : "", newerIsSignIn ? newerUid : "");
+    held.SetSessionListener({});
+  }
+}
+
+TEST_P(CloudClientTest, ARefreshAnsweredAfterANewSignInLeavesTheNewSession) {
+  testing::HeldBackCloudClient held(std::move(client));
+  ASSERT_TRUE(Await([&](auto done) { held.SignInAnonymously(done); }, &held).ok());
+  CloudSession stale = *held.Session();
+  const std::string oldUid = stale.uid;
+  stale.idToken = "expired-token";
+  held.RestoreSession(stale);
+  held.HoldBack("/v1/auth/refresh");
+  std::optional<CloudAnswer> read;
+  held.ReadDocument("users", oldUid, [&](const CloudAnswer& answer) { read = answer; });
+  ASSERT_TRUE(AwaitHeld(held));
+  ASSERT_TRUE(Await([&](auto done) { held.SignUp("after-refresh@example.com", "secret1", "Bo", done); }, &held).ok());
+  const std::string newUid = held.Session()->uid;
+  held.Release();
+  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  while (!read && std::chrono::steady_clock::now() < deadline) held.Poll();
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->status, 401) << "the old sign-in's call fails as it stands";
+  ASSERT_TRUE(held.Session().has_value());
+  EXPECT_EQ(held.Session()->uid, newUid);
 }
 
 class HttpCloudClientFaultTest : public ::testing::Test {};
