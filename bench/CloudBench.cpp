@@ -139,9 +139,9 @@ BENCHMARK(MergeWrites)
     ->Unit(benchmark::kMillisecond);
 
 // range(0): engine; range(1): handler threads. 100 players, each on its own connection, add wins
-// to one weekly board at once; afterwards the board must hold every win (none lost, none doubled),
-// and 100 reads time a read. A win waiting for its board's commit keeps its handler thread, so a
-// batch holds at most as many wins as there are threads.
+// to one weekly board at once; afterwards the board must hold every win (none lost, none doubled).
+// One reader times its reads of the board while the players add their wins. A win waiting for
+// its board's commit holds no handler thread, so a batch may hold every waiting win.
 void LeaderboardWins(benchmark::State& state) {
   const Engine engine = state.range(0) == 0 ? Engine::Sqlite : Engine::Postgres;
   if (auto why = CloudTestServer::Unavailable(engine)) {
@@ -158,9 +158,24 @@ void LeaderboardWins(benchmark::State& state) {
   std::vector<Session> sessions;
   for (int i = 0; i < kPlayers; ++i) sessions.push_back(server.Anonymous());
   for (auto _ : state) {
+    // One win first, so the board's period is known and its document exists before the load.
+    const std::string period = server.Call("POST", "/v1/leaderboards/leaderboard/wins",
+                                           {{"winId", "probe"}, {"profile", {{"N", "P0"}}}}, sessions[0].idToken)
+                                   .Json()["period"];
+    const std::string boardUrl = server.Url("/v1/docs/leaderboard/" + period);
+    std::atomic<bool> loaded = false;
+    std::atomic<int> failures = 0;
+    std::vector<double> latencies;
+    std::thread reader([&] {
+      Connection connection;
+      while (!loaded) {
+        const auto start = Clock::now();
+        if (connection.Call("GET", boardUrl, "", "") != 200) ++failures;
+        latencies.push_back(MillisecondsSince(start));
+      }
+    });
     const auto begun = Clock::now();
     std::vector<std::thread> players;
-    std::atomic<int> failures = 0;
     for (int p = 0; p < kPlayers; ++p) {
       players.emplace_back([&, p] {
         Connection connection;
@@ -173,24 +188,18 @@ void LeaderboardWins(benchmark::State& state) {
     }
     for (auto& player : players) player.join();
     const double seconds = MillisecondsSince(begun) / 1000;
+    loaded = true;
+    reader.join();
     state.counters["wins_per_s"] = kPlayers * kWinsEach / seconds;
     state.counters["failures"] = failures.load();
+    state.counters["read_p50_ms"] = Percentile(latencies, 0.5);
+    state.counters["read_p99_ms"] = Percentile(latencies, 0.99);
+    state.counters["reads"] = static_cast<double>(latencies.size());
 
-    const auto period = server.Call("POST", "/v1/leaderboards/leaderboard/wins",
-                                    {{"winId", "probe"}, {"profile", {{"N", "P0"}}}}, sessions[0].idToken).Json()["period"];
-    const auto board = server.Call("GET", "/v1/docs/leaderboard/" + period.get<std::string>()).Json()["fields"]["players"];
+    const auto board = server.Call("GET", "/v1/docs/leaderboard/" + period).Json()["fields"]["players"];
     std::int64_t total = 0;
     for (const auto& entry : board) total += entry["W"].get<std::int64_t>();
     state.counters["lost_or_doubled"] = static_cast<double>(total - (kPlayers * kWinsEach + 1));
-    Connection reader;
-    std::vector<double> latencies;
-    for (int i = 0; i < 100; ++i) {
-      const auto start = Clock::now();
-      if (reader.Call("GET", server.Url("/v1/docs/leaderboard/" + period.get<std::string>()), "", "") != 200) ++failures;
-      latencies.push_back(MillisecondsSince(start));
-    }
-    state.counters["read_p50_ms"] = Percentile(latencies, 0.5);
-    state.counters["read_p99_ms"] = Percentile(latencies, 0.99);
   }
 }
 BENCHMARK(LeaderboardWins)

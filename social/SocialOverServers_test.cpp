@@ -76,8 +76,12 @@ TEST_F(SocialOverServersTest, FriendsInvitationsLinksAndChatBetweenThreePhones) 
   TapAndRun(amy, "Slot1");
   TapAndRun(amy, "Invite");
   ASSERT_TRUE(RunUntil([&] { return Find<FriendInvitationUI>(ben) != nullptr; }, kNetwork)) << "ben's invitation";
+  Run(FriendInvitationUI::kSlideSeconds + 0.1);  // a tap lands on a button at rest, as a player's does
   TapAndRun(ben, "Accept", 0);
-  ASSERT_TRUE(RunUntil([&] { return Find<MultiplayerInvitedUI>(ben) && room->Slots().ProfileAt(1).IsPlaced(); }, kNetwork));
+  ASSERT_TRUE(RunUntil([&] { return Find<MultiplayerInvitedUI>(ben) && room->Slots().ProfileAt(1).IsPlaced(); }, kNetwork))
+      << "ben's lobby open: " << (Find<MultiplayerInvitedUI>(ben) != nullptr) << ", slot 1 holds \""
+      << room->Slots().ProfileAt(1).userId << "\" invited " << room->Slots().ProfileAt(1).isInvited << " with profile "
+      << room->Slots().ProfileAt(1).profile.dump() << ", invitations ben got: " << ben.invitations.size();
 
   // cat opens amy's invite link: each is listed in the other's live chat, and amy in cat's friends.
   std::string link;

@@ -5,7 +5,9 @@
 // accepted at once, as a player who taps Yes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,6 +60,15 @@ struct LobbyPhone {
 
 class LobbyPhones : public ::testing::Test {
  protected:
+  // A failed test shows what each phone logged, which is all there is to go on from a CI run.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    for (const auto& phone : phones_) {
+      for (const std::string& line : phone->device().GetLog().Lines()) {
+        std::fprintf(stderr, "[%s log] %s\n", phone->userId.c_str(), line.c_str());
+      }
+    }
+  }
   LobbyPhone& Add(const std::string& userId) {
     phones_.push_back(std::make_unique<LobbyPhone>(userId, phones_.size() + 11));
     LobbyPhone& phone = *phones_.back();
@@ -129,8 +140,7 @@ class LobbyPhones : public ::testing::Test {
 
   void Step() {
     service_.AdvanceTime(kLobbyFrame);
-    // A real server answers in real time: each frame leaves it a moment.
-    if (xmppServer_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (xmppServer_) KeepPaceWithTheServer();
     for (auto& phone : phones_) {
       phone->harness.Step();
       if (phone->autoplay) {
@@ -139,14 +149,31 @@ class LobbyPhones : public ::testing::Test {
       }
     }
   }
+  // A real server answers in real time, later on a loaded machine. Each frame leaves it a moment,
+  // and the virtual clock runs at most kVirtualSecondsPerRealSecond ahead of real time, so the
+  // game's timeouts and the test's waits are not spent before a busy server could answer.
+  static constexpr double kVirtualSecondsPerRealSecond = 8;
+  void KeepPaceWithTheServer() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!paceStart_) paceStart_ = now;
+    pacedSeconds_ += kLobbyFrame;
+    const auto due = *paceStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(pacedSeconds_ / kVirtualSecondsPerRealSecond));
+    std::this_thread::sleep_until(std::max(due, now + std::chrono::milliseconds(2)));
+  }
+  // Waits that many virtual seconds; over a real server also at least that many real seconds.
   bool RunUntil(const std::function<bool()>& condition, double seconds) {
-    for (double t = 0; t < seconds; t += kLobbyFrame) {
+    const auto realDeadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                      std::chrono::duration<double>(seconds));
+    for (double t = 0; t < seconds || (xmppServer_ && std::chrono::steady_clock::now() < realDeadline); t += kLobbyFrame) {
       if (condition()) return true;
       Step();
     }
     return condition();
   }
-  void Run(double seconds) { RunUntil([] { return false; }, seconds); }
+  void Run(double seconds) {
+    for (double t = 0; t < seconds; t += kLobbyFrame) Step();
+  }
   bool All(const std::vector<LobbyPhone*>& phones, const std::function<bool(LobbyPhone&)>& test) {
     for (LobbyPhone* phone : phones) {
       if (!test(*phone)) return false;
@@ -174,6 +201,8 @@ class LobbyPhones : public ::testing::Test {
   platform::chat::InProcessChatService service_;
   std::optional<platform::chat::XmppClientOptions> xmppServer_;
   std::shared_ptr<platform::chat::SelfHostedTokenSource> xmppTokens_;
+  std::optional<std::chrono::steady_clock::time_point> paceStart_;
+  double pacedSeconds_ = 0;
   std::vector<std::unique_ptr<LobbyPhone>> phones_;
 };
 

@@ -2,6 +2,7 @@
 // A request to the backend and its answer as plain values: the HTTP server and the game's embedded
 // backend both hand these to the same handlers.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 namespace cloud {
+
+class LaterAnswer;
 
 struct ApiRequest {
   std::string method;  // "GET", "POST", "PATCH", "DELETE"
@@ -35,6 +38,9 @@ struct ApiResponse {
   // A listen that found nothing new yet: ask again once this document changed or waitMs passed.
   std::optional<std::string> waitFor;
   std::int64_t waitMs = 0;
+  // Work that finishes on another thread: the real answer comes through this (CloudApi::Start).
+  std::shared_ptr<LaterAnswer> later;
+  std::int64_t retryAfterSeconds = 0;  // a refusal for now: when to ask again (0: no advice)
   std::string uid;  // the signed-in caller, for the log line; empty for a guest
 
   static ApiResponse Json(int status, nlohmann::json body);

@@ -7,9 +7,15 @@
 namespace cloud {
 
 CloudApi::CloudApi(ServerSettings settings, std::shared_ptr<Storage> storage, ApiContext::DiagnosticLog log)
-    : context_(std::move(settings), std::move(storage), std::move(log)) {}
+    : context_(std::move(settings), std::move(storage), std::move(log)),
+      wins_(context_, context_.Settings().waitingWinsPerBoard) {}
 
 ApiResponse CloudApi::Handle(const ApiRequest& request) {
+  ApiResponse response = Start(request);
+  return response.later ? response.later->Wait() : response;
+}
+
+ApiResponse CloudApi::Start(const ApiRequest& request) {
   try {
     return Route(request);
   } catch (const std::exception& error) {
@@ -41,7 +47,7 @@ ApiResponse CloudApi::Route(const ApiRequest& request) {
     if (slash == 0 || slash == std::string_view::npos) return ApiResponse::Fail(404, "not_found");
     const std::string_view collection = rest.substr(0, slash);
     const std::string_view action = rest.substr(slash + 1);
-    if (action == "wins") return HandleLeaderboardWin(context_, request, collection);
+    if (action == "wins") return HandleLeaderboardWin(context_, wins_, request, collection);
     if (action == "prizes") return HandleLeaderboardPrize(context_, request, collection);
     return ApiResponse::Fail(404, "not_found");
   }

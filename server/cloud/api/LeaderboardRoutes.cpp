@@ -81,13 +81,14 @@ Checked<WinRequest> ParseWin(const ApiRequest& request) {
 
 }  // namespace
 
-ApiResponse HandleLeaderboardWin(ApiContext& context, const ApiRequest& request, std::string_view collection) {
+ApiResponse HandleLeaderboardWin(ApiContext& context, WinBatches& wins, const ApiRequest& request,
+                                 std::string_view collection) {
   if (request.method != "POST") return ApiResponse::Fail(405, "method_not_allowed");
   if (!IsLeaderboardCollection(collection)) return ApiResponse::Fail(404, "not_found");
   QUORREL_TAKE(caller, context.Authenticate(request));
   QUORREL_TAKE(win, ParseWin(request));
   const DocKey board{std::string(collection), CurrentPeriod(context, collection)};
-  return AddBoardWin(context, board, {.uid = caller.account.uid, .winId = win.winId, .profile = win.profile}, MaxPlayers(context));
+  return wins.Add(board, {.uid = caller.account.uid, .winId = win.winId, .profile = win.profile}, MaxPlayers(context));
 }
 
 ApiResponse HandleLeaderboardPrize(ApiContext& context, const ApiRequest& request, std::string_view collection) {

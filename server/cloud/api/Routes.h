@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "server/cloud/api/ApiContext.h"
+#include "server/cloud/api/WinBatches.h"
 
 namespace cloud {
 
@@ -20,7 +21,8 @@ ApiResponse HandleDocument(ApiContext& context, const ApiRequest& request, std::
 ApiResponse HandleCommit(ApiContext& context, const ApiRequest& request);
 ApiResponse HandleListen(ApiContext& context, const ApiRequest& request);
 // /v1/leaderboards/{collection}/wins: one win, placed by the server
-ApiResponse HandleLeaderboardWin(ApiContext& context, const ApiRequest& request, std::string_view collection);
+ApiResponse HandleLeaderboardWin(ApiContext& context, WinBatches& wins, const ApiRequest& request,
+                                 std::string_view collection);
 // /v1/leaderboards/{collection}/prizes: the caller's rank in a finished period, claimed once
 ApiResponse HandleLeaderboardPrize(ApiContext& context, const ApiRequest& request, std::string_view collection);
 // /v1/config, /v1/time, /v1/links, /l/{code}, /v1/push/register, /v1/push/send, /v1/events, /v1/chat/token

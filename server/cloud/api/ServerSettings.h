@@ -1,6 +1,7 @@
 #pragma once
 // What an operator sets for one quorrel-cloud (command line or the game's embedded backend).
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,7 @@ struct ServerSettings {
   std::int64_t resetTokenMs = 60 * 60 * 1000;
   std::int64_t chatTokenSeconds = 60 * 60;
   std::int64_t longestListenMs = 30 * 1000;
+  std::size_t waitingWinsPerBoard = 2000;  // more wins waiting for one board's commit: 503
   std::function<std::int64_t()> nowMs = [] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();

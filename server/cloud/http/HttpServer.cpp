@@ -10,8 +10,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <mutex>
 
 #include "server/cloud/api/HttpDate.h"
+#include "server/cloud/api/LaterAnswer.h"
 #include "server/cloud/api/RequestChecks.h"
 
 namespace cloud {
@@ -53,6 +56,7 @@ BeastResponse ToBeastResponse(const ApiResponse& answer, unsigned version, bool 
   response.set(http::field::server, "quorrel-cloud");
   response.set(http::field::cache_control, "no-store");
   if (!answer.location.empty()) response.set(http::field::location, answer.location);
+  if (answer.retryAfterSeconds > 0) response.set(http::field::retry_after, std::to_string(answer.retryAfterSeconds));
   if (!answer.html.empty()) {
     response.set(http::field::content_type, "text/html; charset=utf-8");
     response.body() = answer.html;
@@ -71,6 +75,26 @@ BeastResponse ToBeastResponse(const ApiResponse& answer, unsigned version, bool 
   return response;
 }
 
+// Hands news from other threads to the Asio thread until the server goes away; news after that
+// is dropped instead of reaching a destroyed io_context.
+class Mailbox {
+ public:
+  explicit Mailbox(asio::io_context& io) : io_(io) {}
+  void Post(std::function<void()> news) {
+    std::lock_guard lock(mutex_);
+    if (open_) asio::post(io_, std::move(news));
+  }
+  void Close() {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+  }
+
+ private:
+  std::mutex mutex_;
+  bool open_ = true;
+  asio::io_context& io_;
+};
+
 }  // namespace
 
 struct HttpServer::State {
@@ -83,8 +107,11 @@ struct HttpServer::State {
   asio::io_context io{1};
   asio::thread_pool workers;
   tcp::acceptor acceptor{io};
+  std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>(io);
 
   asio::awaitable<ApiResponse> RunHandler(const ApiRequest& request);
+  asio::awaitable<ApiResponse> AwaitLater(const std::shared_ptr<LaterAnswer>& later);
+  asio::awaitable<BeastResponse> Render(ApiResponse answer, unsigned version, bool keepAlive);
   asio::awaitable<std::optional<ApiResponse>> WaitForChange(tcp::socket& socket, const ApiRequest& request,
                                                             ApiResponse answer);
   asio::awaitable<void> Serve(tcp::socket socket);
@@ -97,8 +124,34 @@ struct HttpServer::State {
 asio::awaitable<ApiResponse> HttpServer::State::RunHandler(const ApiRequest& request) {
   // The handlers block on the database: they run on the pool, and the answer comes back here.
   co_return co_await asio::co_spawn(
-      workers, [this, &request]() -> asio::awaitable<ApiResponse> { co_return api->Handle(request); },
+      workers, [this, &request]() -> asio::awaitable<ApiResponse> { co_return api->Start(request); },
       asio::use_awaitable);
+}
+
+asio::awaitable<BeastResponse> HttpServer::State::Render(ApiResponse answer, unsigned version, bool keepAlive) {
+  // Writing out and freeing a JSON body as long as a board costs more than the rest of a request:
+  // done on the pool, so that the one Asio thread only moves bytes.
+  co_return co_await asio::co_spawn(
+      workers,
+      [&answer, version, keepAlive]() -> asio::awaitable<BeastResponse> {
+        const ApiResponse owned = std::move(answer);
+        co_return ToBeastResponse(owned, version, keepAlive);
+      },
+      asio::use_awaitable);
+}
+
+asio::awaitable<ApiResponse> HttpServer::State::AwaitLater(const std::shared_ptr<LaterAnswer>& later) {
+  // No thread waits: the giver's news cancels this timer. It is posted to this thread, so it
+  // arrives only once the wait below has begun, even when the answer was given already.
+  auto timer = std::make_shared<asio::steady_timer>(io, asio::steady_timer::time_point::max());
+  later->WhenGiven([mailbox = mailbox, waiting = std::weak_ptr(timer)] {
+    mailbox->Post([waiting] {
+      if (auto waited = waiting.lock()) waited->cancel();
+    });
+  });
+  boost::system::error_code ignored;
+  co_await timer->async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+  co_return later->Wait();  // given by now, so this does not block
 }
 
 asio::awaitable<std::optional<ApiResponse>> HttpServer::State::WaitForChange(tcp::socket& socket,
@@ -194,6 +247,7 @@ asio::awaitable<void> HttpServer::State::Serve(tcp::socket socket) {
     const BeastRequest& raw = parser.get();
     const ApiRequest request = ToApiRequest(raw, peer);
     ApiResponse answer = co_await RunHandler(request);
+    if (answer.later) answer = co_await AwaitLater(answer.later);
     if (answer.waitFor) {
       auto waited = co_await WaitForChange(stream.socket(), request, std::move(answer));
       if (!waited) {
@@ -203,10 +257,12 @@ asio::awaitable<void> HttpServer::State::Serve(tcp::socket socket) {
       answer = std::move(*waited);
     }
     const bool keepAlive = raw.keep_alive();
-    auto response = ToBeastResponse(answer, raw.version(), keepAlive);
+    const int status = answer.status;
+    const std::string uid = answer.uid;
+    auto response = co_await Render(std::move(answer), raw.version(), keepAlive);
     stream.expires_after(kWriteTimeout);
     co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
-    LogRequest(peer, request, answer.status, start, answer.uid);
+    LogRequest(peer, request, status, start, uid);
     if (error || !keepAlive) co_return;
   }
 }
@@ -244,6 +300,7 @@ HttpServer::HttpServer(HttpServerOptions options, LogLine log)
 HttpServer::~HttpServer() {
   state_->io.stop();
   state_->workers.join();
+  state_->mailbox->Close();
 }
 
 engine::Result<std::uint16_t> HttpServer::Listen() {

@@ -1,6 +1,7 @@
 #pragma once
 // quorrel-cloud's HTTP/1.1 front: Boost.Beast on one Asio thread with coroutines, so a waiting
-// listener costs no thread; the handlers (which block on the database) run on a worker pool.
+// listener or a win waiting for its board's commit costs no thread; the handlers (which block on
+// the database) run on a worker pool.
 #include <cstdint>
 #include <functional>
 #include <memory>

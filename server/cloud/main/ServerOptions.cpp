@@ -25,6 +25,7 @@ const char* const kServerUsage = R"(quorrel-cloud --listen HOST:PORT --database 
   --attempts-per-account N     sign-in attempts per e-mail per 15 minutes (default 10)
   --attempts-per-address N     attempts per address per 15 minutes (default 100)
   --workers N                  handler threads (default 8)
+  --waiting-wins N             wins one leaderboard may hold waiting for its commit (default 2000)
 operator commands (with --database):
   --read-events [--after ID]   print the stored usage events, one JSON object a line
   --create-account EMAIL       make an e-mail account; the password is read from stdin
@@ -110,6 +111,8 @@ engine::Result<ServerOptions> ParseServerOptions(const std::vector<std::string>&
       valid = ParseNumber(value, options.settings.signInAttemptsPerAddress);
     } else if (name == "--workers") {
       valid = ParseNumber(value, options.http.workers) && options.http.workers >= 1;
+    } else if (name == "--waiting-wins") {
+      valid = ParseNumber(value, options.settings.waitingWinsPerBoard) && options.settings.waitingWinsPerBoard >= 1;
     } else if (name == "--after") {
       valid = ParseNumber(value, options.eventsAfter);
     } else if (name == "--create-account") {

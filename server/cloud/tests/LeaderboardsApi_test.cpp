@@ -1,8 +1,10 @@
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
 #include "common/LeaderboardPeriods.h"
+#include "server/cloud/storage/PostgresConnection.h"
 #include "server/cloud/tests/ApiTest.h"
 
 namespace cloud::testing {
@@ -107,6 +109,100 @@ TEST_P(LeaderboardsApiTest, ConcurrentWinsOnOneBoardAreAllCounted) {
   const auto board = Board("vip_leaderboard", common::WeekPeriodId(common::UtcDate(NowMs())))["fields"]["players"];
   ASSERT_EQ(board.size(), players.size());
   for (const auto& entry : board) EXPECT_EQ(entry["W"], 2 * kWinsEach) << entry["I"];
+}
+
+// Wins wait for their board's commit without a request thread each: far more wins at once than
+// the server has threads still count once each, and a replay in the crowd counts nothing.
+class CrowdedLeaderboardTest : public LeaderboardsApiTest {
+ protected:
+  std::vector<std::string> ExtraArguments() const override { return {"--workers", "2", "--waiting-wins", "4"}; }
+};
+QUORREL_ON_BOTH_ENGINES(CrowdedLeaderboardTest);
+
+TEST_P(CrowdedLeaderboardTest, ManyMoreWinsAtOnceThanThreadsCountOnceEach) {
+  constexpr int kClients = 40;
+  constexpr int kWinsEach = 4;
+  std::vector<Session> players;
+  for (int i = 0; i < kClients; ++i) players.push_back(server->Anonymous());
+  std::vector<std::thread> clients;
+  std::atomic<int> failures{0};
+  std::atomic<int> counted{0};
+  std::promise<void> go;
+  std::shared_future<void> start = go.get_future().share();
+  for (int client = 0; client < kClients; ++client) {
+    clients.emplace_back([&, client] {
+      const Session& who = players[static_cast<std::size_t>(client)];
+      start.wait();
+      // The first win twice: the second send is a replay.
+      for (int win = 0; win <= kWinsEach; ++win) {
+        const nlohmann::json body = {{"winId", "w" + std::to_string(win % kWinsEach)}, {"profile", {{"N", who.uid}}}};
+        HttpAnswer answer;
+        // A queue that is full now is full for a moment only: asked again as the answer says.
+        for (int attempt = 0; attempt < 200 && (answer = HttpCall("POST", server->Url("/v1/leaderboards/leaderboard/wins"),
+                                                                    body.dump(), who.idToken)).status == 503; ++attempt) {
+          EXPECT_EQ(answer.headers["retry-after"], "1");
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (answer.status != 200) ++failures;
+        if (answer.Json().value("counted", false)) ++counted;
+      }
+    });
+  }
+  go.set_value();
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(counted.load(), kClients * kWinsEach);
+  const auto board = Board("leaderboard", common::WeekPeriodId(common::UtcDate(NowMs())))["fields"]["players"];
+  ASSERT_EQ(board.size(), static_cast<std::size_t>(kClients));
+  for (const auto& entry : board) EXPECT_EQ(entry["W"], kWinsEach) << entry["I"];
+}
+
+// The test holds the board's row locked, so the server's commit stalls in the database: the wins
+// beyond the queue's bound are refused at once, nothing waits on a request thread meanwhile, and
+// every accepted win counts once the commit goes through.
+TEST_P(CrowdedLeaderboardTest, AFullQueueRefusesAtOnceAndLosesNothingAccepted) {
+  if (GetParam() != Engine::Postgres) GTEST_SKIP() << "row locks of another connection: PostgreSQL";
+  constexpr int kClients = 12;
+  std::vector<Session> players;
+  for (int i = 0; i < kClients; ++i) players.push_back(server->Anonymous());
+  const std::string week = common::WeekPeriodId(common::UtcDate(NowMs()));
+  ASSERT_EQ(Win("leaderboard", "first", players[0]).status, 200);
+
+  auto locker = PostgresConnection::Open(server->DatabaseUrl().substr(std::string_view("postgresql:").size()));
+  ASSERT_TRUE(locker) << locker.error().message;
+  SqlConnection& lock = *locker.value();
+  ASSERT_TRUE(lock.Query("BEGIN"));
+  ASSERT_TRUE(lock.Query("SELECT 1 FROM docs WHERE collection = 'leaderboard' AND id = $1 FOR UPDATE", {week}));
+
+  std::vector<std::future<HttpAnswer>> sent;
+  for (const Session& who : players) sent.push_back(std::async(std::launch::async, [this, &who] { return Win("leaderboard", "w", who); }));
+  // At most one batch of the bound in the stalled commit and the bound waiting: the rest come back now.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto answered = [&] {
+    return std::count_if(sent.begin(), sent.end(), [](auto& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  };
+  while (answered() < kClients - 8 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GE(answered(), kClients - 8);
+  EXPECT_EQ(Call("GET", "/v1/docs/leaderboard/" + week).status, 200) << "the request threads are free while wins wait";
+  ASSERT_TRUE(lock.Query("COMMIT"));
+
+  std::vector<const Session*> refused;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    HttpAnswer answer = sent[i].get();
+    if (answer.status == 503) {
+      EXPECT_EQ(answer.Error(), "busy");
+      EXPECT_EQ(answer.headers["retry-after"], "1");
+      refused.push_back(&players[i]);
+    } else {
+      EXPECT_EQ(answer.status, 200);
+      EXPECT_TRUE(answer.Json()["counted"].get<bool>());
+    }
+  }
+  EXPECT_GE(refused.size(), static_cast<std::size_t>(kClients - 8));
+  for (const Session* who : refused) EXPECT_TRUE(Win("leaderboard", "w", *who).Json()["counted"].get<bool>()) << "a refused win was not kept";
+  const auto board = Board("leaderboard", week)["fields"]["players"];
+  ASSERT_EQ(board.size(), static_cast<std::size_t>(kClients));
+  for (const auto& entry : board) EXPECT_EQ(entry["W"], entry["I"] == players[0].uid ? 2 : 1) << entry["I"];
 }
 
 TEST_P(LeaderboardsApiTest, PrizesAreForFinishedPeriodsOnly) {
