@@ -229,13 +229,13 @@ TEST_F(MatchRecoveryTest, AnAccountFromAMasterWhoseTermHasPassedIsAnsweredWithTh
   match.On(0, [&] {
     MultiplayerDataController& controller = *match.Master().controller;
     ASSERT_TRUE(controller.gameData.contains(turn));
-    // Another draw than the master's, from a seated player who does not play that seat and
-    // speaks as the master of the term the match began with.
+    // Another draw than the master's, from a seated player who is neither the master nor the
+    // seat's owner and speaks as a master of the term the match began with.
     TurnMessage stale = controller.gameData.at(turn);
     stale.actions = {stale.actions.front() == "-2" ? "-4" : "-2"};
     stale.id = controller.lastMessageId + 1;
     stale.term = 0;
-    controller.ReceiveDataFromServer(match.UserIdOf((stale.serverIndex + 1) % 4), stale.ToJson());
+    controller.ReceiveDataFromServer(match.UserIdOf(stale.serverIndex == 1 ? 2 : 1), stale.ToJson());
   });
   match.RunUntil([] { return false; },
                  MultiplayerDataController::kTakeoverRepeats * MultiplayerDataController::kTakeoverRepeatSeconds + 1);
