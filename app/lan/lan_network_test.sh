@@ -96,6 +96,11 @@ section=$SECONDS
 # Three rooms at once: a seeded one, one under a datagram flood, one whose joiner crashes.
 room play 5 --matches 2 --seed 11 --wild
 play=("${room[@]}")
+# Between the matches the host stops for seconds, as a frame can on a busy device: its players
+# wait for it instead of giving it up, and play the second match with it.
+(while ! grep -q '^1 STATE' "$work/play-0.out" 2>/dev/null; do sleep 0.05; done
+  sleep 0.5; kill -STOP "${play[0]}"; sleep 4; kill -CONT "${play[0]}") &
+pids+=($!)
 
 # A flood of datagrams from another program changes nothing: the same seed prints the same lines
 # as the first match of the seeded room, and each device logs what it ignored.

@@ -50,7 +50,8 @@ TEST(OnlineSimulationTest, ACappedMatchStillComparesTheDevices) {
 // the master's takeover and claimed mastership, an owner's late turn followed instead of the
 // master's; the owner of a turn keeping its own account against the master's, a repair after the
 // match ended, a message of the match before taken before the deal, claims in flight when a match
-// ends, a win at turn 1 missed, a claim missed by all but the claimant, an action before any deal.
+// ends, a win at turn 1 missed, a claim missed by all but the claimant, an action before any deal,
+// a new master's own turn told otherwise by the master it replaced and lost on the way to it.
 struct LossyRun {
   std::int32_t seed;
   std::vector<int> humans;
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, LossyOnlineSimulationTest,
                                            LossyRun{258780963, {0, 2}, true, true, 0.21, 2, 0.3},
                                            LossyRun{246877922, {0, 1, 2, 3}, true, true, 0.21, 4, 0.3},
                                            LossyRun{-456848298, {0, 1, 3}, false, true, 0, 3, 0},
-                                           LossyRun{5752320, {0, 2}, false, false, 0.21, 17, 0.6}),
+                                           LossyRun{5752320, {0, 2}, false, false, 0.21, 17, 0.6},
+                                           LossyRun{5633535, {0, 1, 2, 3}, true, true, 0.21, 1, 0.9}),
                          [](const ::testing::TestParamInfo<LossyRun>& param) {
                            const LossyRun& run = param.param;
                            std::string name = (run.seed < 0 ? "SeedMinus" : "Seed") + std::to_string(std::abs(static_cast<long long>(run.seed))) + "Humans";

@@ -211,6 +211,39 @@ TEST(LostClaimTest, TheMasterThatMissedAClaimStepsDownAtTheClaimantsFirstMessage
   EXPECT_EQ(match.Differences(), "");
 }
 
+// A master whose term has passed may have played a turn otherwise, and the devices that followed
+// it until they learnt of the new term hold its account: the master answers it with its own
+// account of the turn, sent again and again so that a lossy link cannot keep it from them.
+TEST_F(MatchRecoveryTest, AnAccountFromAMasterWhoseTermHasPassedIsAnsweredWithTheMastersOwn) {
+  Begin();
+  ASSERT_TRUE(match.RunUntil([&] { return Turn(0) >= 4; }, 120));
+  const int turn = Turn(0) - 1;
+  int resent = 0;
+  match.Service().SetDeliveryFilter([&](const platform::chat::Delivery& d) {
+    const auto& m = d.message;
+    const bool ofTheTurn = m.value("W", "") == "E" && m.contains("D") && m["D"].is_object() &&
+                           m["D"].value("c", "") == std::to_string(turn);
+    if (ofTheTurn && d.sender == "player0" && d.receiver == "player1") ++resent;
+    return platform::chat::DeliveryFate::Deliver;
+  });
+  match.On(0, [&] {
+    MultiplayerDataController& controller = *match.Master().controller;
+    ASSERT_TRUE(controller.gameData.contains(turn));
+    // Another draw than the master's, from a seated player who is neither the master nor the
+    // seat's owner and speaks as a master of the term the match began with.
+    TurnMessage stale = controller.gameData.at(turn);
+    stale.actions = {stale.actions.front() == "-2" ? "-4" : "-2"};
+    stale.id = controller.lastMessageId + 1;
+    stale.term = 0;
+    controller.ReceiveDataFromServer(match.UserIdOf(stale.serverIndex == 1 ? 2 : 1), stale.ToJson());
+  });
+  match.RunUntil([] { return false; },
+                 MultiplayerDataController::kTakeoverRepeats * MultiplayerDataController::kTakeoverRepeatSeconds + 1);
+  EXPECT_TRUE(Logged(0, "was played by a master whose term has passed; sent again."));
+  EXPECT_EQ(resent, MultiplayerDataController::kTakeoverRepeats);
+  ExpectTheMatchEndsInAgreement();
+}
+
 TEST_F(MatchRecoveryTest, AReturningDeviceIsRebuiltFromTheMastersSnapshot) {
   Begin();
   ASSERT_TRUE(match.RunUntil([&] { return Turn(0) >= 5; }, 120));

@@ -473,6 +473,7 @@ void MultiplayerDataController::ReceiveDataFromServer(const std::string& sender,
       return ReceiveMasterAccount(message);
     }
     if (!owner) {
+      if (message.term) AnswerStaleMaster(message);
       return Drop(sender, "a turn message",
                   message.term ? "its term of mastership has passed" : "the sender does not play that seat");
     }
@@ -975,9 +976,25 @@ engine::Routine MultiplayerDataController::StallWatch(int seat, int turn) {
     data->isTimedOut = true;
     data->isBot = true;
     // The owner may have played the turn with its message lost on the way here.
-    StartRoutine(RepeatTakeover(turn, generation_));
+    RepeatOwnAccount(turn);
   }
   Table()->PerformTimeOutAction();
+}
+
+// A master whose term has passed played a turn this master plays or played: the devices that
+// followed it until they learnt of the new term hold its account, and only this master's, sent
+// until it cannot be lost, shows them it was otherwise. Also when this master has not yet
+// played as far: its account is sent as it stands at each repeat.
+void MultiplayerDataController::AnswerStaleMaster(const TurnMessage& stale) {
+  if (!IsMaster() || stale.turn < 1) return;
+  const auto held = gameData.find(stale.turn);
+  if (held != gameData.end() && IsEarlierAccount(stale.actions, held->second.actions)) return;
+  LogSyncDiagnostic("Turn " + std::to_string(stale.turn) + " was played by a master whose term has passed; sent again.");
+  RepeatOwnAccount(stale.turn);
+}
+
+void MultiplayerDataController::RepeatOwnAccount(int turn) {
+  if (repeatedTurns_.insert(turn).second) StartRoutine(RepeatTakeover(turn, generation_));
 }
 
 // A takeover of a human's turn may tell it otherwise than its owner did, and devices that missed
@@ -986,9 +1003,10 @@ engine::Routine MultiplayerDataController::StallWatch(int seat, int turn) {
 engine::Routine MultiplayerDataController::RepeatTakeover(int turn, int generation) {
   for (int k = 0; k < kTakeoverRepeats; ++k) {
     co_await engine::WaitForRealSeconds(kTakeoverRepeatSeconds);
-    if (generation != generation_ || !IsMaster()) co_return;
+    if (generation != generation_ || !IsMaster()) break;
     if (const auto account = gameData.find(turn); account != gameData.end()) SendTurnMessage(account->second);
   }
+  if (generation == generation_) repeatedTurns_.erase(turn);
 }
 
 void MultiplayerDataController::ChangeMaster(int& forward, int stalledSeat, bool mayClaim) {
@@ -1159,6 +1177,7 @@ void MultiplayerDataController::ResetData() {
   if (const auto deal = gameData.find(-1); deal != gameData.end()) previousDealSeed_ = deal->second.seed;
   history_.clear();
   masterTurns_.clear();
+  repeatedTurns_.clear();
   // Every device starts the match following the same master, which it begins with as term 0.
   masterTerm_ = 0;
   scopeSeed_.reset();

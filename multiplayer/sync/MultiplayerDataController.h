@@ -204,6 +204,8 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   engine::Routine ReplayNextFrame();
   engine::Routine RepeatClaim(int generation, int term);
   engine::Routine RepeatTakeover(int turn, int generation);
+  void RepeatOwnAccount(int turn);
+  void AnswerStaleMaster(const TurnMessage& stale);
 
   double RealNow() const;
 
@@ -216,6 +218,8 @@ class MultiplayerDataController : public engine::Cloneable<MultiplayerDataContro
   // Turns the master played itself (a bot, a takeover, its own seat): their owners' accounts no
   // longer count.
   std::set<int> masterTurns_;
+  // Turns whose account this master is sending again.
+  std::set<int> repeatedTurns_;
   // The term of the followed master, or this device's own while it is master; 0 at each match's
   // start.
   int masterTerm_ = 0;

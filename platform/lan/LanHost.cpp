@@ -71,7 +71,7 @@ ConnectionId LanHost::Remember(_ENetPeer* peer) {
   const ConnectionId id = nextId_++;
   ids_[peer] = id;
   peers_[id] = peer;
-  enet_peer_timeout(peer, 0, options_.timeoutMinimumMs, options_.timeoutMaximumMs);
+  enet_peer_timeout(peer, 0, options_.joinTimeoutMs, options_.joinTimeoutMs);
   return id;
 }
 
@@ -179,6 +179,7 @@ std::vector<LanEvent> LanHost::Poll() {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: {
         const ConnectionId id = Remember(event.peer);
+        enet_peer_timeout(event.peer, 0, options_.silentPeerMinimumMs, options_.silentPeerMaximumMs);
         pending_.push_back({.kind = LanEvent::Kind::Connected, .connection = id, .address = AddressText(event.peer->address)});
         break;
       }

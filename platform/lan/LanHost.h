@@ -26,9 +26,13 @@ using ConnectionId = std::uint32_t;
 struct LanHostOptions {
   std::uint16_t port = 0;
   std::size_t maxConnections = 10;
-  // A peer that answers nothing for this long is gone; a join that is not answered fails.
-  std::uint32_t timeoutMinimumMs = 2000;
-  std::uint32_t timeoutMaximumMs = 3000;
+  // A join that is not answered this long fails.
+  std::uint32_t joinTimeoutMs = 3000;
+  // A connected peer that answers nothing for this long (at least the minimum, at most the
+  // maximum) is gone. A frame can stall for seconds on a busy or slow device (a scene load): a
+  // peer given up then would drop a player who is still there.
+  std::uint32_t silentPeerMinimumMs = 5000;
+  std::uint32_t silentPeerMaximumMs = 10000;
   // Larger packets from a peer are refused by the transport.
   std::size_t maxPacketBytes = 256 * 1024;
 };
