@@ -209,6 +209,17 @@ class LiveChallengeFlowTest : public testing::LobbyPhones {
     EXPECT_EQ(Challenge(*four[2]), nullptr) << "a stranger has no challenge to judge";
   }
 
+  // Where each phone's match stands, for a failure's message.
+  static std::string MatchStates(const std::vector<LobbyPhone*>& phones) {
+    std::string states;
+    for (LobbyPhone* phone : phones) {
+      engine::DeviceScope scope(phone->device());
+      states += phone->userId + ": turn " + std::to_string(phone->data->turnCounter) + ", master \"" +
+                phone->connection->MasterUserId + "\", scene " + phone->device().Scenes().ActiveSceneName() + "; ";
+    }
+    return states;
+  }
+
   std::optional<platform::chat::LocalChatServer> server_;
 };
 
@@ -221,53 +232,57 @@ TEST_F(LiveChallengeFlowTest, TheFriendsMatchCountsOnceOnBothPhonesOverAPrivateC
   PlayTheFriendsMatch();
 }
 
-TEST_F(LiveChallengeFlowTest, APartnerWhoQuitsOrLosesTheConnectionLosesTheChallengeWhileTheHostsMatchCounts) {
-  for (const bool connectionLost : {false, true}) {
-    SCOPED_TRACE(connectionLost ? "the partner's connection was lost first" : "the partner quit");
-    phones_.clear();
-    const std::vector<LobbyPhone*> four = MeetAtTheTable();
-    ASSERT_EQ(four.size(), 4u);
-    LobbyPhone& host = *four[0];
-    LobbyPhone& pal = *four[1];
-    ASSERT_TRUE(RunUntil(
-        [&] {
-          engine::DeviceScope scope(pal.device());
-          const GameController* table = GameController::Instance();
-          return table && table->HasActivePlayer() && pal.data->turnCounter >= 2;
-        },
-        60))
-        << "the match is under way";
-    pal.autoplay = false;
-    if (connectionLost) {
-      {
-        engine::DeviceScope scope(pal.device());
-        pal.connection->DisconnectImmediately();
-      }
-      Run(3);
-    }
-    TapAndRun(pal, "Pause", 0.6);
-    TapAndRun(pal, "QuitGame", 0.6);
-    TapAndRun(pal, "Yes", 1);
-    ASSERT_TRUE(RunUntil([&] { return Judged(pal); }, 10)) << "the abandoned match is judged at home";
-    Run(0.5);
-    ExpectCountedOnce(pal, /*won=*/false);
+// Each way of leaving gets a chat service of its own: phones made again on one service would meet
+// what the earlier ones left in its channels.
+class PartnerLeavesTest : public LiveChallengeFlowTest, public ::testing::WithParamInterface<bool> {};
 
-    const std::vector<LobbyPhone*> staying{&host, four[2], four[3]};
-    ASSERT_TRUE(RunUntil([&] { return All(staying, [](LobbyPhone& p) { return Find<GameOverUI>(p) != nullptr; }); }, 600))
-        << "the others play on, the master acting for the seat that left";
-    Run(1);
-    EventGameStatus hostResult;
+INSTANTIATE_TEST_SUITE_P(Ways, PartnerLeavesTest, ::testing::Bool(),
+                         [](const auto& way) { return way.param ? "ConnectionLostFirst" : "Quit"; });
+
+TEST_P(PartnerLeavesTest, APartnerWhoQuitsOrLosesTheConnectionLosesTheChallengeWhileTheHostsMatchCounts) {
+  const bool connectionLost = GetParam();
+  const std::vector<LobbyPhone*> four = MeetAtTheTable();
+  ASSERT_EQ(four.size(), 4u);
+  LobbyPhone& host = *four[0];
+  LobbyPhone& pal = *four[1];
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        engine::DeviceScope scope(pal.device());
+        const GameController* table = GameController::Instance();
+        return table && table->HasActivePlayer() && pal.data->turnCounter >= 2;
+      },
+      60))
+      << "the match is under way";
+  pal.autoplay = false;
+  if (connectionLost) {
     {
-      engine::DeviceScope scope(host.device());
-      hostResult = EventsHandler::ActiveChallengeStatus();
+      engine::DeviceScope scope(pal.device());
+      pal.connection->DisconnectImmediately();
     }
-    ASSERT_NE(hostResult, EventGameStatus::Started);
-    GoHome(host);
-    ASSERT_TRUE(RunUntil([&] { return Judged(host); }, 5));
-    Run(0.5);
-    ExpectCountedOnce(host, hostResult == EventGameStatus::Won);
-    ExpectNothingMoreToJudge(pal, /*won=*/false);
+    Run(3);
   }
+  TapAndRun(pal, "Pause", 0.6);
+  TapAndRun(pal, "QuitGame", 0.6);
+  TapAndRun(pal, "Yes", 1);
+  ASSERT_TRUE(RunUntil([&] { return Judged(pal); }, 10)) << "the abandoned match is judged at home";
+  Run(0.5);
+  ExpectCountedOnce(pal, /*won=*/false);
+
+  const std::vector<LobbyPhone*> staying{&host, four[2], four[3]};
+  ASSERT_TRUE(RunUntil([&] { return All(staying, [](LobbyPhone& p) { return Find<GameOverUI>(p) != nullptr; }); }, 600))
+      << "the others play on, the master acting for the seat that left: " << MatchStates(staying);
+  Run(1);
+  EventGameStatus hostResult;
+  {
+    engine::DeviceScope scope(host.device());
+    hostResult = EventsHandler::ActiveChallengeStatus();
+  }
+  ASSERT_NE(hostResult, EventGameStatus::Started);
+  GoHome(host);
+  ASSERT_TRUE(RunUntil([&] { return Judged(host); }, 5));
+  Run(0.5);
+  ExpectCountedOnce(host, hostResult == EventGameStatus::Won);
+  ExpectNothingMoreToJudge(pal, /*won=*/false);
 }
 
 }  // namespace
