@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up this machine, builds everything and runs every test twice: once built by gcc with
 # optimisation, once built by clang under AddressSanitizer and UndefinedBehaviorSanitizer. The clang
-# tree also holds the fuzzers, which run 20 s each.
+# tree also holds the fuzzers, which run 20 s each, side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -25,15 +25,19 @@ echo "== tests (clang, sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600
 
-echo "== fuzzers (20 s each)"
-for fuzzer in build-sanitize/fuzz/*; do
-  [ -x "$fuzzer" ] || continue
-  name=$(basename "$fuzzer")
-  echo "-- $name"
-  if ! "$fuzzer" -max_total_time=20 -artifact_prefix=build-sanitize/ > "build-sanitize/$name.log" 2>&1; then
+echo "== fuzzers (20 s each, $jobs at a time)"
+# Each fuzzer uses one core: they run side by side, as many as the tests did.
+run_fuzzer() {
+  local name
+  name=$(basename "$1")
+  if "$1" -max_total_time=20 -artifact_prefix=build-sanitize/ > "build-sanitize/$name.log" 2>&1; then
+    echo "-- $name: $(tail -n 1 "build-sanitize/$name.log")"
+  else
+    echo "-- $name failed; the input is in build-sanitize/"
     tail -n 40 "build-sanitize/$name.log"
-    echo "fuzzer $name failed; the input is in build-sanitize/"
-    exit 1
+    return 1
   fi
-  tail -n 1 "build-sanitize/$name.log"
-done
+}
+export -f run_fuzzer
+find build-sanitize/fuzz -maxdepth 1 -type f -executable -print0 | sort -z |
+  xargs -0 -n 1 -P "$jobs" bash -c 'run_fuzzer "$0"'
