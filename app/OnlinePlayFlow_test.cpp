@@ -103,6 +103,14 @@ class OnlinePlayFlowTest : public ::testing::Test {
     return TapWhenShown(app, "MultiPlayer") && TapWhenShown(app, "Play");
   }
 
+  // The account service's anonymous sign-in, as no screen offers it; its answer, none within the wait.
+  static std::optional<ResponseType> SignInAnonymously(testing::AccountApp& app) {
+    std::optional<ResponseType> signedIn;
+    ServerHandler::Instance()->LoginAsGuest([&](ResponseType result) { signedIn = result; });
+    app.Await([&] { return signedIn.has_value(); });
+    return signedIn;
+  }
+
   static platform::chat::LocalChatServer* chat_;
   static cloud::testing::CloudTestServer* cloud_;
 };
@@ -128,10 +136,7 @@ TEST_F(OnlinePlayFlowTest, ASignedInPlayerLogsInToTheChatServerAsTheAccount) {
   testing::AccountApp app(cloud_->Process().BaseUrl(), {1280, 720}, chat_->Address());
   ASSERT_TRUE(app.menuShown);
   ServerHandler* server = ServerHandler::Instance();
-  std::optional<ResponseType> signedIn;
-  server->LoginAsGuest([&](ResponseType result) { signedIn = result; });
-  ASSERT_TRUE(app.Await([&] { return signedIn.has_value(); }));
-  ASSERT_EQ(*signedIn, ResponseType::Success);
+  ASSERT_EQ(SignInAnonymously(app), ResponseType::Success);
   AccountHooks::Current().ConnectToServer(true);  // as a restart's check-in does
 
   ASSERT_TRUE(app.Await(Online)) << "the log ends:\n" << LogTail(app);
@@ -142,9 +147,7 @@ TEST_F(OnlinePlayFlowTest, AnAnonymousPlayerWhoRegistersIsOnlineUnderTheNewAccou
   testing::AccountApp app(cloud_->Process().BaseUrl(), {1280, 720}, chat_->Address());
   ASSERT_TRUE(app.menuShown);
   ServerHandler* server = ServerHandler::Instance();
-  std::optional<ResponseType> signedIn;
-  server->LoginAsGuest([&](ResponseType result) { signedIn = result; });
-  ASSERT_TRUE(app.Await([&] { return signedIn.has_value(); }));
+  ASSERT_EQ(SignInAnonymously(app), ResponseType::Success);
   AccountHooks::Current().ConnectToServer(false);
   ASSERT_TRUE(app.Await(Online)) << "the log ends:\n" << LogTail(app);
   const std::string anonymous = MultiplayerHandler::Instance()->UserId;
